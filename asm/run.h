@@ -1,0 +1,272 @@
+// The state of one assembly run and the routines that work on it.
+//
+// Everything one run of the assembler owns lives in a `Run`: option settings, the input stack,
+// the per-line state, the memory image, the symbol table, the listing and output streams.
+// Several runs in one process never see each other's state, so tests and the fuzzer run the
+// assembler in-process. Members keep the names the rest of the documentation uses.
+//
+// The class is split into sections, one per module; each module's .cpp implements the
+// routines of its section.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "symbols.h"
+
+namespace qorv {
+
+// A fatal end of the run: the driver maps it to the process exit status
+// (1 usage, 2 file, 3 source errors, 4 out of memory, 127 internal error).
+struct RunExit {
+    int status;
+};
+
+// Token codes that other modules name (index into T_symbol).
+enum : int {
+    T_ERROR = 0, T_NUMBER = 1, T_STRING = 2, T_NEWLINE = 3, T_NEWLINE2 = 4, T_IDENTIFIER = 5,
+    T_START_STRUCT = 6, T_START_CMAP = 7, T_START_EXPRESSION = 8, T_START_BYTELIST = 9,
+    T_START_WORDLIST = 10, T_START_OPTEXPR = 11, T_START_TEXT = 12, T_START_BLANK = 13,
+    T_START_ADDRESS = 14, T_START_SMB = 15, T_START_RMB = 16, T_START_BBR = 17,
+    T_END_OF_INPUT = 1000, T_BAD_TOKEN = -1, T_BAD_STRING = -2,
+};
+constexpr int Colon = 32;
+constexpr int AssignToken = 37;
+constexpr int CommaToken = 29;
+
+// Value stack entry kinds.
+enum EntryKind : uint8_t { KIND_NUMBER = 1, KIND_STRING = 2, KIND_UNDEFINED = 3 };
+
+struct StackEntry {
+    EntryKind kind = KIND_NUMBER;
+    int32_t value = 0;   // number; 0 for undefined
+    std::string text;    // string entries own their text (may hold NUL bytes after ConvertString)
+};
+
+// One entry of the input stack, shared by source files and macro expansions.
+struct SourceFrame {
+    std::string name;                    // path as opened, or the macro's name
+    std::shared_ptr<const std::string> data;  // whole file content (files only)
+    const char* body = nullptr;          // macro body text, owned by the symbol table
+    size_t position = 0;                 // read offset into data or body
+    std::string params;                  // macro arguments separated by 0x1F
+    int32_t block = 0;                   // macro: expansion number
+    int32_t line = 0;                    // line ends read so far
+    int FileIndex = 0;                   // -1 marks a macro expansion
+    int conditionDepth = 0;              // ConditionSP when pushed
+};
+
+struct ConditionFrame {
+    int32_t line = 0;
+    int active = 1;
+};
+
+class Run;
+using Action = int (Run::*)(int);
+
+struct KeywordEntry {
+    const char* name;
+    uint8_t start;
+    uint8_t labelRule;
+    uint8_t conditional;
+    uint8_t cycles;
+    Action action;
+    int16_t argument;
+};
+
+class Run {
+public:
+    Run(std::ostream& out, std::ostream& err);
+    ~Run();
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    // The whole command-line program: reads the arguments, runs both passes, writes the
+    // output files. Returns the exit status; never calls exit().
+    int Main(const std::vector<std::string>& args);
+
+    std::ostream& Out;  // standard output
+    std::ostream& Err;  // standard error (progress lines only)
+
+    // ---- Driver: options and passes (driver.cpp) ----
+    int Verbose = 0, Quiet = 0, ShowCycles = 0, LeftOffset = 25;
+    int Listing = 0, Pass2Listing = 0, Table = 0, usageMap = 0, macroExpand = 0, debugInfo = 0;
+    int NoOpt = 0, Width = 79, NumLines = 65, SRecords = 0, ExtInstr = -2;
+    int Filler = 0xFFFF;
+    bool IgnoreCase = false;  // -i: CompareFunction is case-insensitive
+    std::string includePath = ";";
+    std::string mainFileName, listFileName, binFileName, debugName, StartTitle, ListTitle;
+    int Pass = 0;
+    uint32_t NumErrors = 0;
+    int CompareFunction(const char* a, const char* b) const;
+
+    // ---- Diagnostics (65/errors.cpp) ----
+    void Error(int n);
+
+    // ---- Listing (listing.cpp) ----
+    std::ostream* ListStream = nullptr;  // null until the listing is open
+    bool ListToStdout = false;           // listing file "-"
+    int NeedListing = 0, ListBeenOn = 0, LineNumber = -1, PageNum = 0;
+    void PrintLine();
+    void NewLine();
+    void Center(const std::string& text);
+    // Writes one line (ending in '\n') to the listing and counts it.
+    void ListLine(const std::string& text);
+
+    // ---- Memory image and byte emission (mem.cpp, moreemit.cpp) ----
+    std::vector<uint8_t> MemoryBytes;   // 65536 bytes
+    std::vector<uint8_t> UsedMap;       // 8192 bytes, one bit per address
+    uint16_t MemSize = 0;               // 0 means 65536
+    uint16_t LocationCounter = 0;
+    int ByteCount = 0, Overwrite = 0, CurrSegment = 0;
+    int Startup(int fill);
+    void PutByte(uint16_t address, uint8_t byte);
+    uint16_t GetByte(uint16_t address) const;
+    int EmitB(int byte);
+    int EmitW(int value);
+    int EmitL(int32_t value);
+    int Emit(int value);
+    int SetMemSize(int arg);
+    void PrintUsageMap(int32_t size);
+    void WriteBinary(const std::string& name, int format, int32_t end);
+
+    // ---- Source input (file.cpp) ----
+    std::vector<SourceFrame> FileStack;  // at most 20 frames; FSP = size - 1
+    int FSP = -2;
+    char LineBuffer[256] = {};
+    int FileCounter = 0;
+    int32_t macroID = 1;
+    uint32_t TotalCount = 0;
+    int PushFile(const std::string& name);
+    int PushMacro(const std::string& name, const char* body, const std::string& params);
+    int PopMacro(int arg);
+    int ReadLine();
+    int32_t CurrentLine() const;
+    int32_t CurrentLine2() const;
+    int CurrentFile() const;
+    int FileExists(const std::string& name) const;
+    int IncludeSearch(const std::string& name);  // the include directive's file search
+
+    // ---- Statement loop and conditionals (65/qparser.cpp) ----
+    std::string Label;
+    int HasLabel = 0;
+    int32_t LabelValue = 0;
+    int symType = 0;
+    int Cycles = 0;
+    int specialIfMode = 0;
+    bool inMacroLine = false;
+    ConditionFrame ConditionStack[10];
+    int ConditionSP = 0, NestedIfs = 0;
+    void QuickParser();
+    int PushIf(int arg);
+    int Else(int arg);
+    int Endif(int arg);
+
+    // ---- Symbols (tree.cpp) ----
+    SymbolTable Symbols;
+    int SearchTree(const std::string& name, SymbolNode*& node);
+    int SetIdentifier(const std::string& name, int32_t value, int type, int flags);
+    int GetIdentifier(const std::string& name, int32_t& value);
+    void CheckLabels();
+
+    // ---- Debug information file (stdbin.cpp, debuginfo.cpp) ----
+    std::unique_ptr<std::ostream> DebugFile;  // open with -g
+    uint32_t CPUID = 0;
+    void StoreDebugInfo(uint16_t address, int fileIndex, int32_t line);
+    void ListDebugInfo();
+
+    // ---- Scanner (65/scan.cpp) ----
+    const char* input = "";
+    const char* token = "";
+    int lastToken = 0;
+    int StateMachine = 0;
+    int Feed = 0;
+    int LabelColumn = 0;
+    char Identifier[256] = {};
+    int Scanner(int mode);
+
+    // ---- Statement grammar (65/parser.cpp, 65/table65.cpp) ----
+    int Marker = 0, SizeFlag = 0;
+    int Parser();
+    int Mark(int arg);
+    int SetSize(int arg);
+
+    // ---- Expressions (expr.cpp) ----
+    StackEntry DataStack[100];
+    int DSP = -1;
+    int Push(EntryKind kind, int32_t value, std::string text = std::string());
+    int PushLocation(int arg);
+    int MakeNumber(int arg);
+    int Binary(int op);
+    int Unary(int op);
+    static size_t ConvertString(std::string& text);
+
+    // ---- Data directives (data.cpp) ----
+    uint8_t StringCharMap[256] = {};
+    int ByteList(int arg);
+    int WordList(int arg);
+    int DefSpace(int arg);
+    int CharMap(int arg);
+
+    // ---- Location, segment and listing-control directives (directives.cpp) ----
+    uint16_t CodeLocation = 0, DataLocation = 0, BSSLocation = 0;
+    uint16_t StartAddress = 0xFFFF;
+    int Org(int arg);
+    int Segment(int arg);
+    int End(int arg);
+    int Equate(int arg);
+    int Include(int arg);
+    int ListCtl(int arg);
+    int Optimize(int arg);
+    int Nop(int arg);
+    int Return(int arg);
+
+    // ---- Macros (macro.cpp) ----
+    int BuildMacro(int arg);
+
+    // ---- Structures (struct.cpp) ----
+    int StructBusy = 0;
+    uint16_t StructOffset = 0, StructValue = 0;
+    std::string StructName;
+    int StartStruct(int arg);
+    int AddStruct(int arg);
+    int PadStruct(int arg);
+    int StopStruct(int arg);
+    int EndStruct(int arg);
+
+    // ---- CPU variants and instruction encoding (65/emit65.cpp) ----
+    const char* SetCPU();
+    int AddressEight(int base);
+    int AddressSeven(int base);
+    int AddressShift(int base);
+    int AddressIncdec(int base);
+    int AddressLdx(int base);
+    int AddressFive(int base);
+    int AddressStx(int base);
+    int AddressSty(int base);
+    int AddressThree(int base);
+    int AddressBit(int base);
+    int AddressStz(int base);
+    int AddressTwo(int base);
+    int Jump(int base);
+    int Branch(int base);
+    int Call(int base);
+    int BitBranch(int base);
+    int BitInstr(int base);
+    int EmitSC(int base);
+    int EmitQop(int base);
+    int ImmediateQop(int base);
+    int AddressQop8(int base);
+    int AddressQop7(int base);
+    int AddrAxsQop(int base);
+    int AddrLaxQop(int base);
+};
+
+// Runs the command-line program in-process with the given arguments (without the program
+// name) and returns its exit status.
+int RunQorv(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace qorv

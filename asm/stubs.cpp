@@ -1,0 +1,106 @@
+// Temporary placeholders so the tree links while modules are being written.
+// Each is replaced by the module that defines the routine; this file goes away when all exist.
+#include <ostream>
+#include <stdexcept>
+#include "run.h"
+
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+
+namespace qorv {
+
+[[noreturn]] static void NotYet(const char* what) { throw std::logic_error(what); }
+
+__attribute__((weak)) int Run::Main(const std::vector<std::string>& args) { NotYet("Main"); }
+__attribute__((weak)) int Run::CompareFunction(const char* a, const char* b) const { NotYet("CompareFunction"); }
+__attribute__((weak)) void Run::Error(int n) { NotYet("Error"); }
+__attribute__((weak)) void Run::PrintLine() { NotYet("PrintLine"); }
+__attribute__((weak)) void Run::NewLine() { NotYet("NewLine"); }
+__attribute__((weak)) void Run::Center(const std::string& text) { NotYet("Center"); }
+__attribute__((weak)) void Run::ListLine(const std::string& text) { NotYet("ListLine"); }
+__attribute__((weak)) int Run::Startup(int fill) { NotYet("Startup"); }
+__attribute__((weak)) void Run::PutByte(uint16_t address, uint8_t byte) { NotYet("PutByte"); }
+__attribute__((weak)) uint16_t Run::GetByte(uint16_t address) const { NotYet("GetByte"); }
+__attribute__((weak)) int Run::EmitB(int byte) { NotYet("EmitB"); }
+__attribute__((weak)) int Run::EmitW(int value) { NotYet("EmitW"); }
+__attribute__((weak)) int Run::EmitL(int32_t value) { NotYet("EmitL"); }
+__attribute__((weak)) int Run::Emit(int value) { NotYet("Emit"); }
+__attribute__((weak)) int Run::SetMemSize(int arg) { NotYet("SetMemSize"); }
+__attribute__((weak)) void Run::PrintUsageMap(int32_t size) { NotYet("PrintUsageMap"); }
+__attribute__((weak)) void Run::WriteBinary(const std::string& name, int format, int32_t end) { NotYet("WriteBinary"); }
+__attribute__((weak)) int Run::PushFile(const std::string& name) { NotYet("PushFile"); }
+__attribute__((weak)) int Run::PushMacro(const std::string& name, const char* body, const std::string& params) { NotYet("PushMacro"); }
+__attribute__((weak)) int Run::PopMacro(int arg) { NotYet("PopMacro"); }
+__attribute__((weak)) int Run::ReadLine() { NotYet("ReadLine"); }
+__attribute__((weak)) int32_t Run::CurrentLine() const { NotYet("CurrentLine"); }
+__attribute__((weak)) int32_t Run::CurrentLine2() const { NotYet("CurrentLine2"); }
+__attribute__((weak)) int Run::CurrentFile() const { NotYet("CurrentFile"); }
+__attribute__((weak)) int Run::FileExists(const std::string& name) const { NotYet("FileExists"); }
+__attribute__((weak)) int Run::IncludeSearch(const std::string& name) { NotYet("IncludeSearch"); }
+__attribute__((weak)) void Run::QuickParser() { NotYet("QuickParser"); }
+__attribute__((weak)) int Run::PushIf(int arg) { NotYet("PushIf"); }
+__attribute__((weak)) int Run::Else(int arg) { NotYet("Else"); }
+__attribute__((weak)) int Run::Endif(int arg) { NotYet("Endif"); }
+__attribute__((weak)) int Run::SearchTree(const std::string& name, SymbolNode*& node) { NotYet("SearchTree"); }
+__attribute__((weak)) int Run::SetIdentifier(const std::string& name, int32_t value, int type, int flags) { NotYet("SetIdentifier"); }
+__attribute__((weak)) int Run::GetIdentifier(const std::string& name, int32_t& value) { NotYet("GetIdentifier"); }
+__attribute__((weak)) void Run::CheckLabels() { NotYet("CheckLabels"); }
+__attribute__((weak)) void Run::StoreDebugInfo(uint16_t address, int fileIndex, int32_t line) { NotYet("StoreDebugInfo"); }
+__attribute__((weak)) void Run::ListDebugInfo() { NotYet("ListDebugInfo"); }
+__attribute__((weak)) int Run::Scanner(int mode) { NotYet("Scanner"); }
+__attribute__((weak)) int Run::Parser() { NotYet("Parser"); }
+__attribute__((weak)) int Run::Mark(int arg) { NotYet("Mark"); }
+__attribute__((weak)) int Run::SetSize(int arg) { NotYet("SetSize"); }
+__attribute__((weak)) int Run::Push(EntryKind kind, int32_t value, std::string text) { NotYet("Push"); }
+__attribute__((weak)) int Run::PushLocation(int arg) { NotYet("PushLocation"); }
+__attribute__((weak)) int Run::MakeNumber(int arg) { NotYet("MakeNumber"); }
+__attribute__((weak)) int Run::Binary(int op) { NotYet("Binary"); }
+__attribute__((weak)) int Run::Unary(int op) { NotYet("Unary"); }
+__attribute__((weak)) size_t Run::ConvertString(std::string& text) { NotYet("ConvertString"); }
+__attribute__((weak)) int Run::ByteList(int arg) { NotYet("ByteList"); }
+__attribute__((weak)) int Run::WordList(int arg) { NotYet("WordList"); }
+__attribute__((weak)) int Run::DefSpace(int arg) { NotYet("DefSpace"); }
+__attribute__((weak)) int Run::CharMap(int arg) { NotYet("CharMap"); }
+__attribute__((weak)) int Run::Org(int arg) { NotYet("Org"); }
+__attribute__((weak)) int Run::Segment(int arg) { NotYet("Segment"); }
+__attribute__((weak)) int Run::End(int arg) { NotYet("End"); }
+__attribute__((weak)) int Run::Equate(int arg) { NotYet("Equate"); }
+__attribute__((weak)) int Run::Include(int arg) { NotYet("Include"); }
+__attribute__((weak)) int Run::ListCtl(int arg) { NotYet("ListCtl"); }
+__attribute__((weak)) int Run::Optimize(int arg) { NotYet("Optimize"); }
+__attribute__((weak)) int Run::Nop(int arg) { NotYet("Nop"); }
+__attribute__((weak)) int Run::Return(int arg) { NotYet("Return"); }
+__attribute__((weak)) int Run::BuildMacro(int arg) { NotYet("BuildMacro"); }
+__attribute__((weak)) int Run::StartStruct(int arg) { NotYet("StartStruct"); }
+__attribute__((weak)) int Run::AddStruct(int arg) { NotYet("AddStruct"); }
+__attribute__((weak)) int Run::PadStruct(int arg) { NotYet("PadStruct"); }
+__attribute__((weak)) int Run::StopStruct(int arg) { NotYet("StopStruct"); }
+__attribute__((weak)) int Run::EndStruct(int arg) { NotYet("EndStruct"); }
+__attribute__((weak)) const char* Run::SetCPU() { NotYet("SetCPU"); }
+__attribute__((weak)) int Run::AddressEight(int base) { NotYet("AddressEight"); }
+__attribute__((weak)) int Run::AddressSeven(int base) { NotYet("AddressSeven"); }
+__attribute__((weak)) int Run::AddressShift(int base) { NotYet("AddressShift"); }
+__attribute__((weak)) int Run::AddressIncdec(int base) { NotYet("AddressIncdec"); }
+__attribute__((weak)) int Run::AddressLdx(int base) { NotYet("AddressLdx"); }
+__attribute__((weak)) int Run::AddressFive(int base) { NotYet("AddressFive"); }
+__attribute__((weak)) int Run::AddressStx(int base) { NotYet("AddressStx"); }
+__attribute__((weak)) int Run::AddressSty(int base) { NotYet("AddressSty"); }
+__attribute__((weak)) int Run::AddressThree(int base) { NotYet("AddressThree"); }
+__attribute__((weak)) int Run::AddressBit(int base) { NotYet("AddressBit"); }
+__attribute__((weak)) int Run::AddressStz(int base) { NotYet("AddressStz"); }
+__attribute__((weak)) int Run::AddressTwo(int base) { NotYet("AddressTwo"); }
+__attribute__((weak)) int Run::Jump(int base) { NotYet("Jump"); }
+__attribute__((weak)) int Run::Branch(int base) { NotYet("Branch"); }
+__attribute__((weak)) int Run::Call(int base) { NotYet("Call"); }
+__attribute__((weak)) int Run::BitBranch(int base) { NotYet("BitBranch"); }
+__attribute__((weak)) int Run::BitInstr(int base) { NotYet("BitInstr"); }
+__attribute__((weak)) int Run::EmitSC(int base) { NotYet("EmitSC"); }
+__attribute__((weak)) int Run::EmitQop(int base) { NotYet("EmitQop"); }
+__attribute__((weak)) int Run::ImmediateQop(int base) { NotYet("ImmediateQop"); }
+__attribute__((weak)) int Run::AddressQop8(int base) { NotYet("AddressQop8"); }
+__attribute__((weak)) int Run::AddressQop7(int base) { NotYet("AddressQop7"); }
+__attribute__((weak)) int Run::AddrAxsQop(int base) { NotYet("AddrAxsQop"); }
+__attribute__((weak)) int Run::AddrLaxQop(int base) { NotYet("AddrLaxQop"); }
+__attribute__((weak)) int RunQorv(const std::vector<std::string>&, std::ostream&, std::ostream&) { NotYet("RunQorv"); }
+__attribute__((weak)) int strcmpxyz(const std::string& a, const std::string& b) { return a.compare(b); }
+
+}  // namespace qorv
