@@ -10,7 +10,7 @@
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -177,6 +177,10 @@ public:
     uint32_t CPUID = 0;
     void StoreDebugInfo(uint16_t address, int fileIndex, int32_t line);
     void ListDebugInfo();
+    static std::unique_ptr<std::ostream> CreateBinary(const std::string& name, const std::string& text,
+                                                      int version, int flags, const std::string& notice);
+    static void puti(int value, std::ostream& out);
+    static void putl(int32_t value, std::ostream& out);
 
     // ---- Scanner (65/scan.cpp) ----
     const char* input = "";
@@ -191,6 +195,8 @@ public:
     // ---- Statement grammar (65/parser.cpp, 65/table65.cpp) ----
     int Marker = 0, SizeFlag = 0;
     int Parser();
+    // Binary search of LookupTable with CompareFunction; the assignment entry for name == nullptr.
+    const KeywordEntry* FindKeyword(const char* name) const;
     int Mark(int arg);
     int SetSize(int arg);
 
@@ -210,6 +216,10 @@ public:
     int WordList(int arg);
     int DefSpace(int arg);
     int CharMap(int arg);
+    // Included data files (the include directive's .bin, .s19 and .hex files).
+    int LoadBinary(const std::string& name);
+    int LoadSRecords(const std::string& name);
+    int LoadIntelHex(const std::string& name);
 
     // ---- Location, segment and listing-control directives (directives.cpp) ----
     uint16_t CodeLocation = 0, DataLocation = 0, BSSLocation = 0;
@@ -226,6 +236,8 @@ public:
 
     // ---- Macros (macro.cpp) ----
     int BuildMacro(int arg);
+    // The argument text of a macro call: the arguments separated by 0x1F, from the rest of the line.
+    std::string MacroCallText(const char* rest);
 
     // ---- Structures (struct.cpp) ----
     int StructBusy = 0;
@@ -236,6 +248,7 @@ public:
     int PadStruct(int arg);
     int StopStruct(int arg);
     int EndStruct(int arg);
+    void ListStruct(bool withValue);
 
     // ---- CPU variants and instruction encoding (65/emit65.cpp) ----
     const char* SetCPU();

@@ -2,6 +2,7 @@
 // Each is replaced by the module that defines the routine; this file goes away when all exist.
 #include <ostream>
 #include <stdexcept>
+
 #include "run.h"
 
 #pragma GCC diagnostic ignored "-Wunused-parameter"
@@ -46,8 +47,12 @@ __attribute__((weak)) int Run::GetIdentifier(const std::string& name, int32_t& v
 __attribute__((weak)) void Run::CheckLabels() { NotYet("CheckLabels"); }
 __attribute__((weak)) void Run::StoreDebugInfo(uint16_t address, int fileIndex, int32_t line) { NotYet("StoreDebugInfo"); }
 __attribute__((weak)) void Run::ListDebugInfo() { NotYet("ListDebugInfo"); }
+__attribute__((weak)) std::unique_ptr<std::ostream> Run::CreateBinary(const std::string& name, const std::string& text, int version, int flags, const std::string& notice) { NotYet("CreateBinary"); }
+__attribute__((weak)) void Run::puti(int value, std::ostream& out) { NotYet("puti"); }
+__attribute__((weak)) void Run::putl(int32_t value, std::ostream& out) { NotYet("putl"); }
 __attribute__((weak)) int Run::Scanner(int mode) { NotYet("Scanner"); }
 __attribute__((weak)) int Run::Parser() { NotYet("Parser"); }
+__attribute__((weak)) const KeywordEntry* Run::FindKeyword(const char* name) const { NotYet("FindKeyword"); }
 __attribute__((weak)) int Run::Mark(int arg) { NotYet("Mark"); }
 __attribute__((weak)) int Run::SetSize(int arg) { NotYet("SetSize"); }
 __attribute__((weak)) int Run::Push(EntryKind kind, int32_t value, std::string text) { NotYet("Push"); }
@@ -60,6 +65,9 @@ __attribute__((weak)) int Run::ByteList(int arg) { NotYet("ByteList"); }
 __attribute__((weak)) int Run::WordList(int arg) { NotYet("WordList"); }
 __attribute__((weak)) int Run::DefSpace(int arg) { NotYet("DefSpace"); }
 __attribute__((weak)) int Run::CharMap(int arg) { NotYet("CharMap"); }
+__attribute__((weak)) int Run::LoadBinary(const std::string& name) { NotYet("LoadBinary"); }
+__attribute__((weak)) int Run::LoadSRecords(const std::string& name) { NotYet("LoadSRecords"); }
+__attribute__((weak)) int Run::LoadIntelHex(const std::string& name) { NotYet("LoadIntelHex"); }
 __attribute__((weak)) int Run::Org(int arg) { NotYet("Org"); }
 __attribute__((weak)) int Run::Segment(int arg) { NotYet("Segment"); }
 __attribute__((weak)) int Run::End(int arg) { NotYet("End"); }
@@ -70,11 +78,13 @@ __attribute__((weak)) int Run::Optimize(int arg) { NotYet("Optimize"); }
 __attribute__((weak)) int Run::Nop(int arg) { NotYet("Nop"); }
 __attribute__((weak)) int Run::Return(int arg) { NotYet("Return"); }
 __attribute__((weak)) int Run::BuildMacro(int arg) { NotYet("BuildMacro"); }
+__attribute__((weak)) std::string Run::MacroCallText(const char* rest) { NotYet("MacroCallText"); }
 __attribute__((weak)) int Run::StartStruct(int arg) { NotYet("StartStruct"); }
 __attribute__((weak)) int Run::AddStruct(int arg) { NotYet("AddStruct"); }
 __attribute__((weak)) int Run::PadStruct(int arg) { NotYet("PadStruct"); }
 __attribute__((weak)) int Run::StopStruct(int arg) { NotYet("StopStruct"); }
 __attribute__((weak)) int Run::EndStruct(int arg) { NotYet("EndStruct"); }
+__attribute__((weak)) void Run::ListStruct(bool withValue) { NotYet("ListStruct"); }
 __attribute__((weak)) const char* Run::SetCPU() { NotYet("SetCPU"); }
 __attribute__((weak)) int Run::AddressEight(int base) { NotYet("AddressEight"); }
 __attribute__((weak)) int Run::AddressSeven(int base) { NotYet("AddressSeven"); }
