@@ -113,7 +113,7 @@ public:
     void PrintLine();
     void NewLine();
     void Center(const std::string& text);
-    // Writes one line (ending in '\n') to the listing and counts it.
+    // Writes text and a line end to the listing (when one is open) and counts the line (NewLine).
     void ListLine(const std::string& text);
 
     // ---- Memory image and byte emission (mem.cpp, moreemit.cpp) ----
