@@ -102,6 +102,16 @@ public:
     int Pass = 0;
     uint32_t NumErrors = 0;
     int CompareFunction(const char* a, const char* b) const;
+    static constexpr char Name[] = "QORV";
+    static constexpr char TitleLine[] = "QORV Assembler for R6502 [1.40].";
+    static constexpr char Notice[] = "(c) the qorv project";  // the maker's notice
+    bool OutputNamed = false;   // -o given (possibly with an empty name)
+    std::string mainFileFound;  // the main file's spelling on disk; mainFileName is its lower-case form
+    // Reads the options and the source name; false when no source file was named.
+    bool ReadOptions(const std::vector<std::string>& args);
+    [[noreturn]] void Usage(bool withOptions);
+    std::string OptionSummary() const;
+    [[noreturn]] void CantCreate(const std::string& name);  // "Can't create output file", status 2
 
     // ---- Diagnostics (65/errors.cpp) ----
     void Error(int n);
@@ -109,6 +119,7 @@ public:
     // ---- Listing (listing.cpp) ----
     std::ostream* ListStream = nullptr;  // null until the listing is open
     bool ListToStdout = false;           // listing file "-"
+    std::unique_ptr<std::ostream> ListFile;  // the listing file when it is not standard output
     int NeedListing = 0, ListBeenOn = 0, LineNumber = -1, PageNum = 0;
     void PrintLine();
     void NewLine();

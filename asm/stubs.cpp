@@ -11,23 +11,6 @@ namespace qorv {
 
 [[noreturn]] static void NotYet(const char* what) { throw std::logic_error(what); }
 
-__attribute__((weak)) int Run::Main(const std::vector<std::string>& args) { NotYet("Main"); }
-__attribute__((weak)) int Run::CompareFunction(const char* a, const char* b) const { NotYet("CompareFunction"); }
-__attribute__((weak)) void Run::Error(int n) { NotYet("Error"); }
-__attribute__((weak)) void Run::PrintLine() { NotYet("PrintLine"); }
-__attribute__((weak)) void Run::NewLine() { NotYet("NewLine"); }
-__attribute__((weak)) void Run::Center(const std::string& text) { NotYet("Center"); }
-__attribute__((weak)) void Run::ListLine(const std::string& text) { NotYet("ListLine"); }
-__attribute__((weak)) int Run::Startup(int fill) { NotYet("Startup"); }
-__attribute__((weak)) void Run::PutByte(uint16_t address, uint8_t byte) { NotYet("PutByte"); }
-__attribute__((weak)) uint16_t Run::GetByte(uint16_t address) const { NotYet("GetByte"); }
-__attribute__((weak)) int Run::EmitB(int byte) { NotYet("EmitB"); }
-__attribute__((weak)) int Run::EmitW(int value) { NotYet("EmitW"); }
-__attribute__((weak)) int Run::EmitL(int32_t value) { NotYet("EmitL"); }
-__attribute__((weak)) int Run::Emit(int value) { NotYet("Emit"); }
-__attribute__((weak)) int Run::SetMemSize(int arg) { NotYet("SetMemSize"); }
-__attribute__((weak)) void Run::PrintUsageMap(int32_t size) { NotYet("PrintUsageMap"); }
-__attribute__((weak)) void Run::WriteBinary(const std::string& name, int format, int32_t end) { NotYet("WriteBinary"); }
 __attribute__((weak)) int Run::PushFile(const std::string& name) { NotYet("PushFile"); }
 __attribute__((weak)) int Run::PushMacro(const std::string& name, const char* body, const std::string& params) { NotYet("PushMacro"); }
 __attribute__((weak)) int Run::PopMacro(int arg) { NotYet("PopMacro"); }
@@ -110,7 +93,6 @@ __attribute__((weak)) int Run::AddressQop8(int base) { NotYet("AddressQop8"); }
 __attribute__((weak)) int Run::AddressQop7(int base) { NotYet("AddressQop7"); }
 __attribute__((weak)) int Run::AddrAxsQop(int base) { NotYet("AddrAxsQop"); }
 __attribute__((weak)) int Run::AddrLaxQop(int base) { NotYet("AddrLaxQop"); }
-__attribute__((weak)) int RunQorv(const std::vector<std::string>&, std::ostream&, std::ostream&) { NotYet("RunQorv"); }
 __attribute__((weak)) int strcmpxyz(const std::string& a, const std::string& b) { return a.compare(b); }
 
 }  // namespace qorv

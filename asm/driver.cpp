@@ -1,0 +1,429 @@
+// The command line, the names of the files a run writes, and the two passes.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "run.h"
+
+namespace qorv {
+namespace {
+
+// Help lines of the driver's own options, of the CPU options and of the output formats.
+constexpr const char* DriverOpts[] = {
+    "-D<name> : Define label, if no name given define DEBUG",
+    "-I<path> : Specify include file path string",
+    "-c       : Show number of cycles per instruction in listing",
+    "-g       : Generate source-level debug information",
+    "-h<num>  : Specify height of page for listing",
+    "-i       : Ignore case in opcodes",
+    "-l       : Generate pass 2 listing",
+    "-l<name> : Listing file name",
+    "-m       : Show macro expansions in listing",
+    "-n       : Disable optimizations",
+    "-o<name> : Binary/hex output file name",
+    "-p       : Generate pass 1 listing",
+    "-q       : Quiet mode",
+    "-t       : Generate symbol table",
+    "-u       : List memory usage map",
+    "-v       : Verbose mode",
+    "-w<wid>  : Specify listing width, 131 if no number given",
+    "-z       : Fill unused memory with zeros",
+};
+constexpr const char* MoreOpts[] = {
+    "-x1      : Use 6502 undefined instructions",
+    "-x2 -x   : Use 65SC02 extensions",
+};
+constexpr const char* BinMoreOpts[] = {
+    "-s1 -s   : Write s-records instead of binary file",
+    "-s2      : Write intel-hex file instead of binary file",
+};
+constexpr size_t MaxOptionHelp = 30;
+
+constexpr const char* SourceExts[] = {"a65", "asm", "s"};
+constexpr const char* BinExtensions[] = {".bin", ".s19", ".hex"};
+constexpr const char DebugHeaderText[] = "This is a Quillmere source-level debug information file";
+constexpr int DebugVersion = 60;
+constexpr int NeverListing = -12345;  // a level that list directives cannot raise above 0
+
+// Orders help lines by option letter (by code, so capitals first), a "-" line before a "+"
+// line of the same letter, then by the whole text.
+bool QsortComp(const char* a, const char* b) {
+    auto ua = static_cast<unsigned char>(a[1]), ub = static_cast<unsigned char>(b[1]);
+    if (ua != ub) return ua < ub;
+    if (a[0] != b[0]) return static_cast<unsigned char>(a[0]) > static_cast<unsigned char>(b[0]);
+    return std::strcmp(a, b) < 0;
+}
+
+// The driver's lines, then the CPU and output-format lines, at most 30, in help order.
+std::vector<const char*> OptionHelp() {
+    std::vector<const char*> lines(std::begin(DriverOpts), std::end(DriverOpts));
+    lines.insert(lines.end(), std::begin(MoreOpts), std::end(MoreOpts));
+    lines.insert(lines.end(), std::begin(BinMoreOpts), std::end(BinMoreOpts));
+    if (lines.size() > MaxOptionHelp) lines.resize(MaxOptionHelp);
+    std::sort(lines.begin(), lines.end(), QsortComp);
+    return lines;
+}
+
+bool IsSeparator(char c) { return c == '\\' || c == ':' || c == '/'; }
+
+size_t BaseStart(const std::string& path) {
+    size_t i = path.size();
+    while (i > 0 && !IsSeparator(path[i - 1])) --i;
+    return i;
+}
+
+// The name without the extension that follows its last separator.
+std::string StripExtension(const std::string& path) {
+    size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot < BaseStart(path)) return path;
+    return path.substr(0, dot);
+}
+
+// Accumulates the decimal digits after arg[i] in 16-bit arithmetic; i ends on the last digit.
+bool ReadDigits(const std::string& arg, size_t& i, int& value) {
+    bool any = false;
+    int16_t v = 0;
+    while (i + 1 < arg.size() && std::isdigit(static_cast<unsigned char>(arg[i + 1]))) {
+        v = static_cast<int16_t>(v * 10 + (arg[i + 1] - '0'));
+        ++i;
+        any = true;
+    }
+    if (any) value = v;
+    return any;
+}
+
+}  // namespace
+
+int Run::CompareFunction(const char* a, const char* b) const {
+    if (!IgnoreCase) return std::strcmp(a, b);
+    // Folding to small letters keeps the order of a table sorted by its small-letter names.
+    for (;; ++a, ++b) {
+        int ca = std::tolower(static_cast<unsigned char>(*a));
+        int cb = std::tolower(static_cast<unsigned char>(*b));
+        if (ca != cb || ca == 0) return ca - cb;
+    }
+}
+
+std::string Run::OptionSummary() const {
+    std::string minus = "-", plus;
+    for (const char* line : OptionHelp()) {
+        if (line[0] == '-' && minus.back() != line[1]) minus += line[1];
+        if (line[0] == '+') plus += line[1];
+    }
+    return plus.empty() ? minus : minus + " +" + plus;
+}
+
+void Run::Usage(bool withOptions) {
+    Out << TitleLine << "  " << Notice << "\n\n";
+    Out << "Usage: " << Name << " [" << OptionSummary() << "] file\n";
+    if (withOptions) {
+        Out << "\nOptions:\n";
+        for (const char* line : OptionHelp()) Out << '\t' << line << ".\n";
+    }
+    throw RunExit{1};
+}
+
+void Run::CantCreate(const std::string& name) {
+    Out << "Can't create output file " << name << ".\n";
+    throw RunExit{2};
+}
+
+bool Run::ReadOptions(const std::vector<std::string>& args) {
+    listFileName.clear();
+    binFileName.clear();
+    Symbols.clear();
+    bool haveSource = false;
+    auto appendPath = [this](const std::string& entry) {
+        if (includePath.size() > 1) includePath += ';';
+        includePath += entry;
+    };
+    auto unknown = [this](char sign, char letter) {
+        Out << TitleLine << "  " << Notice << "\n\n";
+        Out << "Unknown option " << sign << letter << ".\n";
+        Usage(false);
+    };
+    for (const std::string& arg : args) {
+        if (arg.empty() || (arg[0] != '-' && arg[0] != '+')) {
+            if (haveSource) {
+                Out << "Only one input file can be specified.\n";
+                throw RunExit{1};
+            }
+            mainFileName = arg;
+            haveSource = true;
+            continue;
+        }
+        if (arg[0] == '+') {
+            for (size_t i = 1; i < arg.size(); ++i) {
+                if (arg[i] == '?') Usage(true);
+                if (arg[i] != 'q') unknown('+', arg[i]);
+            }
+            continue;
+        }
+        for (size_t i = 1; i < arg.size(); ++i) {
+            const std::string rest = arg.substr(i + 1);
+            switch (arg[i]) {
+                case 'D':
+                case 'd': {
+                    i = arg.size();
+                    if (rest.empty()) {
+                        SetIdentifier("DEBUG", 1, SYM_LABEL, 0x50);
+                        break;
+                    }
+                    size_t eq = rest.find('=');
+                    std::string name = rest.substr(0, eq);
+                    long value = 1;
+                    if (eq != std::string::npos) {
+                        const char* text = rest.c_str() + eq + 1;
+                        char* end = nullptr;
+                        value = std::strtol(text, &end, 0);
+                        if (end == text) break;  // no number: nothing defined
+                    }
+                    // An empty name would end the debug file's symbol section early.
+                    if (!name.empty()) SetIdentifier(name, static_cast<int32_t>(value), SYM_LABEL, 0x50);
+                    break;
+                }
+                case 'I':
+                    appendPath(rest);
+                    i = arg.size();
+                    break;
+                case 'c':
+                    ShowCycles = 1;
+                    LeftOffset += 5;
+                    break;
+                case 'g': debugInfo = 1; break;
+                case 'h':
+                    if (!ReadDigits(arg, i, NumLines)) Out << "Page length missing after -h.\n";
+                    else if (NumLines >= 1 && NumLines <= 19) NumLines = 20;
+                    break;
+                case 'i': IgnoreCase = true; break;
+                case 'l':
+                    if (rest.empty()) {
+                        ++Pass2Listing;
+                    } else {
+                        listFileName = rest;
+                        i = arg.size();
+                    }
+                    break;
+                case 'm': macroExpand = 1; break;
+                case 'n': NoOpt = 1; break;
+                case 'o':
+                    binFileName = rest;
+                    OutputNamed = true;
+                    i = arg.size();
+                    break;
+                case 'p': ++Listing; break;
+                case 'q': Quiet = 1; break;
+                case 's':
+                    SRecords = 1;
+                    if (i + 1 < arg.size() && std::isdigit(static_cast<unsigned char>(arg[i + 1]))) {
+                        SRecords = arg[++i] - '0';
+                        if (SRecords >= 3) SRecords = 0;
+                    }
+                    break;
+                case 't': Table = 1; break;
+                case 'u': usageMap = 1; break;
+                case 'v': Verbose = 1; break;
+                case 'w':
+                    if (!ReadDigits(arg, i, Width)) Width = 131;
+                    Width = std::clamp(Width, 60, 200);
+                    break;
+                case 'x':
+                    ExtInstr = -1;
+                    if (i + 1 < arg.size() && std::isdigit(static_cast<unsigned char>(arg[i + 1]))) {
+                        ExtInstr = arg[++i] - '0';
+                        if (ExtInstr > 5) ExtInstr = 0;
+                    }
+                    break;
+                case 'z': Filler = 0; break;
+                case '?': Usage(true);
+                default: unknown('-', arg[i]);
+            }
+        }
+    }
+    if (const char* include = std::getenv("INCLUDE")) appendPath(include);
+    return haveSource;
+}
+
+int Run::Main(const std::vector<std::string>& args) {
+    if (args.empty()) Usage(false);
+    if (args[0] == "?" || args[0] == "--help") Usage(true);
+    if (!ReadOptions(args)) {
+        Out << "Usage: " << Name << " [" << OptionSummary() << "] file\n";
+        throw RunExit{1};
+    }
+    // A named listing file asks for a pass 2 listing unless some listing was asked for.
+    if (!listFileName.empty() && Listing == 0 && Pass2Listing == 0 && !Table) Pass2Listing = 1;
+    if (Listing == 0) Listing = NeverListing;
+    if (Pass2Listing == 0) Pass2Listing = NeverListing;
+
+    if (Startup(Filler) != 0) Error(10);
+
+    // The source: the name as given, else with each of the source extensions.
+    std::string found = mainFileName;
+    if (!FileExists(found)) {
+        std::string stem = mainFileName;
+        if (stem.empty() || stem.back() != '.') stem += '.';
+        for (const char* ext : SourceExts) {
+            found = stem + ext;
+            if (FileExists(found)) break;
+        }
+        if (!FileExists(found)) {
+            Out << "Can't open source file " << found << ".\n";
+            throw RunExit{2};
+        }
+    }
+    // The file is opened under the spelling found; everything shown or derived uses the
+    // lower-case file name (the folder part keeps its spelling, or derived files could not
+    // be created on hosts whose names are case-sensitive).
+    mainFileFound = found;
+    mainFileName = found;
+    for (size_t i = BaseStart(found); i < mainFileName.size(); ++i)
+        mainFileName[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(mainFileName[i])));
+
+    StartTitle = mainFileName.substr(BaseStart(mainFileName));
+    for (char& c : StartTitle) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (StartTitle.size() > static_cast<size_t>(Width - 6)) StartTitle.resize(Width - 6);
+    ListTitle = StartTitle;
+
+    if (!OutputNamed) binFileName = StripExtension(mainFileName) + BinExtensions[SRecords];
+    if (debugInfo) {
+        debugName = StripExtension(binFileName) + ".dbg";
+        DebugFile = CreateBinary(debugName, DebugHeaderText, DebugVersion, 0, Notice);
+        if (!DebugFile) CantCreate(debugName);
+    }
+
+    if (listFileName.empty()) listFileName = StripExtension(mainFileName) + ".lst";
+    if (listFileName == "-") {
+        ListToStdout = true;
+        ListStream = &Out;
+    } else {
+        ListFile = std::make_unique<std::ofstream>(listFileName, std::ios::out | std::ios::trunc);
+        if (!*ListFile) CantCreate(listFileName);
+        ListStream = ListFile.get();
+    }
+    auto toListFile = [this](const std::string& text) {
+        if (ListFile) *ListFile << text;
+    };
+
+    if (!Quiet && !ListToStdout) {
+        Out << TitleLine << "  " << Notice << "\n" << (Verbose ? "\n" : "");
+        if (Verbose) Out << "Optimization " << (NoOpt ? "dis" : "en") << "abled.\n";
+    }
+
+    const char* cpuName = SetCPU();
+    if (DebugFile) putl(static_cast<int32_t>(CPUID), *DebugFile);
+    if (Verbose && cpuName) Out << cpuName << " extensions enabled.\n";
+
+    // Pass 1: defines every symbol and writes provisional bytes.
+    if (Verbose) Out << "Pass 1.\n";
+    if (PushFile(mainFileFound) != 0) throw RunExit{2};
+    FileStack.back().name = mainFileName;
+    NewLine();
+    Pass = 0;
+    LocationCounter = 0;
+    macroID = 1;
+    ListBeenOn = 0;
+    Marker = 0;
+    CharMap(0);
+    QuickParser();
+    CheckLabels();
+
+    const int listedInPass1 = ListBeenOn;
+    const std::string linesRead = std::to_string(TotalCount) + " lines read, ";
+    toListFile(linesRead);
+    if (NumErrors != 0) {
+        std::string summary = std::to_string(NumErrors) + " error" + (NumErrors == 1 ? "" : "s") + " in pass 1.\n";
+        Out << linesRead << summary;
+        toListFile(summary + "\f");
+        throw RunExit{3};
+    }
+    if (Verbose) Out << linesRead << "no errors in pass 1.\n";
+    toListFile("no errors in pass 1.\n");
+    NewLine();
+
+    // Pass 2: the same choices again, now with final values; the symbols and the memory
+    // image carry over from pass 1.
+    Pass = 1;
+    if (Verbose) Out << "Pass 2.\n";
+    if (PushFile(mainFileFound) != 0) {
+        toListFile("Error starting pass 2.\n\f");
+        throw RunExit{2};
+    }
+    FileStack.back().name = mainFileName;
+    if (listedInPass1 && Pass2Listing > 0) {
+        LineNumber = -1;
+        NewLine();
+    }
+    Listing = Pass2Listing;
+    CurrSegment = 0;
+    CodeLocation = DataLocation = BSSLocation = 0;
+    LocationCounter = 0;
+    ConditionSP = NestedIfs = 0;
+    NumErrors = 0;
+    if (NoOpt == -1) NoOpt = 0;
+    macroID = 1;
+    TotalCount = 0;
+    ListBeenOn = 0;
+    Marker = 0;
+    CharMap(0);
+    QuickParser();
+
+    if (debugInfo) ListDebugInfo();
+    const int32_t memoryEnd = MemSize == 0 ? 65536 : MemSize;
+    if (usageMap) PrintUsageMap(memoryEnd);
+    if (NumErrors != 0) {
+        std::string summary = std::to_string(NumErrors) + " error" + (NumErrors == 1 ? "" : "s") + " in pass 2.\n";
+        Out << summary;
+        toListFile(summary + "\f");
+        throw RunExit{3};
+    }
+    if (Verbose) Out << "No errors in pass 2.\n";
+    toListFile("No errors in pass 2.\n");
+    NewLine();
+
+    std::string lowerBin = binFileName;
+    for (char& c : lowerBin) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lowerBin != "nul") WriteBinary(binFileName, SRecords, memoryEnd);
+    else *ListStream << '\f';
+
+    // A file that could not be written completely is no success.
+    if (DebugFile) {
+        DebugFile->flush();
+        if (!*DebugFile) CantCreate(debugName);
+        DebugFile.reset();
+    }
+    if (ListFile) {
+        auto& file = static_cast<std::ofstream&>(*ListFile);
+        file.close();
+        if (!file) CantCreate(listFileName);
+        ListStream = nullptr;
+        ListFile.reset();
+    }
+    return 0;
+}
+
+int RunQorv(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Run run(out, err);
+    try {
+        return run.Main(args);
+    } catch (const RunExit& end) {
+        return end.status;
+    } catch (const std::bad_alloc&) {
+        try {
+            run.Error(10);
+        } catch (const RunExit& end) {
+            return end.status;
+        } catch (...) {
+        }
+        return 4;
+    }
+}
+
+}  // namespace qorv

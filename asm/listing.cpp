@@ -1,0 +1,114 @@
+// The paged listing: statement lines, page headers and the line count behind the paging.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "run.h"
+
+namespace qorv {
+
+void Run::ListLine(const std::string& text) {
+    if (ListStream) *ListStream << text << '\n';
+    NewLine();
+}
+
+void Run::NewLine() {
+    ListBeenOn = 1;
+    if (LineNumber != -1) {
+        if (NumLines == 0) return;
+        if (LineNumber++ < NumLines - 4) return;
+    }
+    // The line just counted was the last one of its page: begin the next.
+    LineNumber = 0;
+    ++PageNum;
+    if (!ListStream) return;
+    std::ostream& list = *ListStream;
+    if (PageNum > 1) list << '\f';
+    const int titleLength = static_cast<int>(std::strlen(TitleLine));
+    char page[16];
+    std::snprintf(page, sizeof page, "Page %4d\n", PageNum);
+    if (Width <= 90) {
+        list << TitleLine << std::string(std::max(0, Width - titleLength - 10), ' ') << page;
+    } else {
+        const int noticeLength = static_cast<int>(std::strlen(Notice));
+        list << TitleLine << "  " << Notice
+             << std::string(std::max(0, Width - titleLength - noticeLength - 12), ' ') << page;
+    }
+    Center(ListTitle);
+    list << '\n';
+}
+
+void Run::Center(const std::string& text) {
+    if (!ListStream) return;
+    if (text.empty()) {
+        *ListStream << std::string(Width, '-') << '\n';
+        return;
+    }
+    // A text wider than the line gets no dashes at all.
+    const int k = std::max(0, Width - static_cast<int>(text.size()) - 3);
+    *ListStream << std::string(k / 2, '-') << ' ' << text << ' ' << std::string((k + 1) / 2, '-') << '\n';
+}
+
+void Run::PrintLine() {
+    if (inMacroLine && !macroExpand) {
+        NeedListing = 0;
+        return;
+    }
+    if (!NeedListing) return;
+    NeedListing = 0;
+
+    std::string text(LineBuffer, strnlen(LineBuffer, sizeof LineBuffer));
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    const size_t room = static_cast<size_t>(std::max(0, Width - LeftOffset));
+    if (text.size() > room) text.resize(room);
+    const char* cycleFiller = ShowCycles ? "     " : "";
+    const char mark = inMacroLine ? '>' : ' ';
+
+    char head[64];
+    if (HasLabel) {
+        // Values that fit 16 bits (-1 shows as ffff) take four digits, others eight.
+        const uint32_t value = LabelValue >= -32768 && LabelValue <= 65535
+                                   ? static_cast<uint32_t>(LabelValue) & 0xFFFF
+                                   : static_cast<uint32_t>(LabelValue);
+        if (value >> 16)
+            std::snprintf(head, sizeof head, "%08x =             %s%c", static_cast<unsigned>(value), cycleFiller, mark);
+        else
+            std::snprintf(head, sizeof head, "%04x =                 %s%c", static_cast<unsigned>(value), cycleFiller, mark);
+        ListLine(head + text);
+        return;
+    }
+
+    std::string line;
+    line.reserve(64 + text.size());
+    const bool bss = CurrSegment == 2;
+    if (ByteCount > 0 || !Label.empty()) {
+        std::snprintf(head, sizeof head, "%04x %c ", LocationCounter, bss ? '=' : ':');
+        line += head;
+    } else {
+        line += "       ";
+    }
+    if (bss) {
+        line += std::string(16, ' ');
+    } else {
+        const int shown = ByteCount > 8 ? 7 : ByteCount;
+        for (int i = 0; i < shown; ++i) {
+            std::snprintf(head, sizeof head, "%02x", GetByte(static_cast<uint16_t>(LocationCounter + i)) & 0xFF);
+            line += head;
+        }
+        line += ByteCount > 8 ? std::string("..") : std::string(2 * (8 - shown), ' ');
+    }
+    if (ShowCycles) {
+        if (Cycles == 0) line += "     ";
+        else if (Cycles == 99) line += " [  ]";
+        else {
+            std::snprintf(head, sizeof head, " [%2d]", Cycles);
+            line += head;
+        }
+    }
+    line += mark;
+    line += text;
+    ListLine(line);
+}
+
+}  // namespace qorv
