@@ -231,6 +231,8 @@ public:
     int LoadBinary(const std::string& name);
     int LoadSRecords(const std::string& name);
     int LoadIntelHex(const std::string& name);
+    int EmitZeros(int32_t count);              // stops early once an emission error is pending
+    int LoadRecords(const std::string& name);  // the S-record and Intel-hex reader
 
     // ---- Location, segment and listing-control directives (directives.cpp) ----
     uint16_t CodeLocation = 0, DataLocation = 0, BSSLocation = 0;
@@ -287,6 +289,22 @@ public:
     int AddressQop7(int base);
     int AddrAxsQop(int base);
     int AddrLaxQop(int base);
+    // An operand taken off the value stack; an undefined one (a forward reference) reads as 0.
+    struct Operand {
+        bool known;
+        int32_t value;
+    };
+    Operand PopOperand();
+    bool AddressInRange(const Operand& op) const;  // plain addresses and jump/branch targets
+    // The general encoder: forms 2 to 8 of Marker (8: zero-page-only indexed) from the base opcode.
+    int Address(int base, int form);
+    int EncodeImmediate(int opcode);
+    int EncodeZeroPage(int opcode, bool noLongPrefix);
+    int EncodeAbsolute(int opcode);
+    int EncodeChoice(int zeroPage, int absolute, int form);
+    int BranchOffset(const Operand& target, int length, int& offset);
+    int EmitBranch(int opcode, const Operand& target);
+    int EmitJmp(int32_t target);
 };
 
 // Runs the command-line program in-process with the given arguments (without the program

@@ -44,13 +44,6 @@ __attribute__((weak)) int Run::MakeNumber(int arg) { NotYet("MakeNumber"); }
 __attribute__((weak)) int Run::Binary(int op) { NotYet("Binary"); }
 __attribute__((weak)) int Run::Unary(int op) { NotYet("Unary"); }
 __attribute__((weak)) size_t Run::ConvertString(std::string& text) { NotYet("ConvertString"); }
-__attribute__((weak)) int Run::ByteList(int arg) { NotYet("ByteList"); }
-__attribute__((weak)) int Run::WordList(int arg) { NotYet("WordList"); }
-__attribute__((weak)) int Run::DefSpace(int arg) { NotYet("DefSpace"); }
-__attribute__((weak)) int Run::CharMap(int arg) { NotYet("CharMap"); }
-__attribute__((weak)) int Run::LoadBinary(const std::string& name) { NotYet("LoadBinary"); }
-__attribute__((weak)) int Run::LoadSRecords(const std::string& name) { NotYet("LoadSRecords"); }
-__attribute__((weak)) int Run::LoadIntelHex(const std::string& name) { NotYet("LoadIntelHex"); }
 __attribute__((weak)) int Run::Org(int arg) { NotYet("Org"); }
 __attribute__((weak)) int Run::Segment(int arg) { NotYet("Segment"); }
 __attribute__((weak)) int Run::End(int arg) { NotYet("End"); }
@@ -68,31 +61,6 @@ __attribute__((weak)) int Run::PadStruct(int arg) { NotYet("PadStruct"); }
 __attribute__((weak)) int Run::StopStruct(int arg) { NotYet("StopStruct"); }
 __attribute__((weak)) int Run::EndStruct(int arg) { NotYet("EndStruct"); }
 __attribute__((weak)) void Run::ListStruct(bool withValue) { NotYet("ListStruct"); }
-__attribute__((weak)) const char* Run::SetCPU() { NotYet("SetCPU"); }
-__attribute__((weak)) int Run::AddressEight(int base) { NotYet("AddressEight"); }
-__attribute__((weak)) int Run::AddressSeven(int base) { NotYet("AddressSeven"); }
-__attribute__((weak)) int Run::AddressShift(int base) { NotYet("AddressShift"); }
-__attribute__((weak)) int Run::AddressIncdec(int base) { NotYet("AddressIncdec"); }
-__attribute__((weak)) int Run::AddressLdx(int base) { NotYet("AddressLdx"); }
-__attribute__((weak)) int Run::AddressFive(int base) { NotYet("AddressFive"); }
-__attribute__((weak)) int Run::AddressStx(int base) { NotYet("AddressStx"); }
-__attribute__((weak)) int Run::AddressSty(int base) { NotYet("AddressSty"); }
-__attribute__((weak)) int Run::AddressThree(int base) { NotYet("AddressThree"); }
-__attribute__((weak)) int Run::AddressBit(int base) { NotYet("AddressBit"); }
-__attribute__((weak)) int Run::AddressStz(int base) { NotYet("AddressStz"); }
-__attribute__((weak)) int Run::AddressTwo(int base) { NotYet("AddressTwo"); }
-__attribute__((weak)) int Run::Jump(int base) { NotYet("Jump"); }
-__attribute__((weak)) int Run::Branch(int base) { NotYet("Branch"); }
-__attribute__((weak)) int Run::Call(int base) { NotYet("Call"); }
-__attribute__((weak)) int Run::BitBranch(int base) { NotYet("BitBranch"); }
-__attribute__((weak)) int Run::BitInstr(int base) { NotYet("BitInstr"); }
-__attribute__((weak)) int Run::EmitSC(int base) { NotYet("EmitSC"); }
-__attribute__((weak)) int Run::EmitQop(int base) { NotYet("EmitQop"); }
-__attribute__((weak)) int Run::ImmediateQop(int base) { NotYet("ImmediateQop"); }
-__attribute__((weak)) int Run::AddressQop8(int base) { NotYet("AddressQop8"); }
-__attribute__((weak)) int Run::AddressQop7(int base) { NotYet("AddressQop7"); }
-__attribute__((weak)) int Run::AddrAxsQop(int base) { NotYet("AddrAxsQop"); }
-__attribute__((weak)) int Run::AddrLaxQop(int base) { NotYet("AddrLaxQop"); }
 __attribute__((weak)) int strcmpxyz(const std::string& a, const std::string& b) { return a.compare(b); }
 
 }  // namespace qorv
