@@ -1,0 +1,183 @@
+// The keyword table: every mnemonic and directive with its grammar start token, label rule,
+// conditional flag, base cycle count, action and argument.
+#include "run.h"
+
+namespace qorv {
+
+namespace {
+
+// Label rules.
+constexpr uint8_t NoLabel = 0, LabelAllowed = 1, LabelRequired = 2;
+
+constexpr KeywordEntry Row(const char* name, int start, Action action, int argument, int cycles = 0,
+                           uint8_t labelRule = LabelAllowed, uint8_t conditional = 0) {
+    return {name, static_cast<uint8_t>(start), labelRule, conditional, static_cast<uint8_t>(cycles), action,
+            static_cast<int16_t>(argument)};
+}
+
+constexpr int Address = T_START_ADDRESS, Expression = T_START_EXPRESSION, Blank = T_START_BLANK,
+              OptExpr = T_START_OPTEXPR, Text = T_START_TEXT, ByteListStart = T_START_BYTELIST,
+              WordListStart = T_START_WORDLIST, Cmap = T_START_CMAP, Struct = T_START_STRUCT,
+              Smb = T_START_SMB, Rmb = T_START_RMB, Bbr = T_START_BBR;
+
+// Sorted by name in character-code order (checked below); the row after the last named one is
+// the assignment statement, label = expression.
+constexpr KeywordEntry LookupTable[] = {
+    //  name      start          action              arg     cycles  label rule  conditional
+    Row("adc",     Address,       &Run::AddressEight,  0x61,   2),
+    Row("align",   OptExpr,       &Run::DefSpace,      0x01,   0, NoLabel),
+    Row("alr",     Address,       &Run::ImmediateQop,  0x4B,   2),
+    Row("and",     Address,       &Run::AddressEight,  0x21,   2),
+    Row("arr",     Address,       &Run::ImmediateQop,  0x6B,   2),
+    Row("asl",     Address,       &Run::AddressShift,  0x02,   2),
+    Row("aso",     Address,       &Run::AddressQop8,   0x03,   2),
+    Row("axs",     Address,       &Run::AddrAxsQop,    0x83,   2),
+    Row("bbr",     Bbr,           &Run::BitBranch,     0x00,   5),
+    Row("bbs",     Bbr,           &Run::BitBranch,     0x01,   5),
+    Row("bcc",     Expression,    &Run::Branch,        0x90,   3),
+    Row("bcs",     Expression,    &Run::Branch,        0xB0,   3),
+    Row("beq",     Expression,    &Run::Branch,        0xF0,   3),
+    Row("bit",     Address,       &Run::AddressBit,    0x20,   2),
+    Row("bmi",     Expression,    &Run::Branch,        0x30,   3),
+    Row("bne",     Expression,    &Run::Branch,        0xD0,   3),
+    Row("bpl",     Expression,    &Run::Branch,        0x10,   3),
+    Row("bra",     Expression,    &Run::Jump,          0x01,   3),
+    Row("brk",     Blank,         &Run::Emit,          0x00,   7),
+    Row("bss",     Blank,         &Run::Segment,       0x02,   0, NoLabel),
+    Row("bvc",     Expression,    &Run::Branch,        0x50,   3),
+    Row("bvs",     Expression,    &Run::Branch,        0x70,   3),
+    Row("clc",     Blank,         &Run::Emit,          0x18,   2),
+    Row("cld",     Blank,         &Run::Emit,          0xD8,   2),
+    Row("cli",     Blank,         &Run::Emit,          0x58,   2),
+    Row("clr",     Address,       &Run::AddressStz,    0x90,   2),
+    Row("clv",     Blank,         &Run::Emit,          0xB8,   2),
+    Row("cmap",    Cmap,          &Run::CharMap,       0x00,   0, NoLabel),
+    Row("cmp",     Address,       &Run::AddressEight,  0xC1,   2),
+    Row("code",    Blank,         &Run::Segment,       0x00,   0, NoLabel),
+    Row("cpx",     Address,       &Run::AddressThree,  0xE0,   2),
+    Row("cpy",     Address,       &Run::AddressThree,  0xC0,   2),
+    Row("data",    Blank,         &Run::Segment,       0x01,   0, NoLabel),
+    Row("db",      ByteListStart, &Run::ByteList,      0x00),
+    Row("dcm",     Address,       &Run::AddressQop7,   0xC3,   2),
+    Row("dd",      WordListStart, &Run::WordList,      0x01),
+    Row("dec",     Address,       &Run::AddressIncdec, 0xC2,   4),
+    Row("dex",     Blank,         &Run::Emit,          0xCA,   2),
+    Row("dey",     Blank,         &Run::Emit,          0x88,   2),
+    Row("disable", Blank,         &Run::Emit,          0x78,   2),
+    Row("ds",      Expression,    &Run::DefSpace,      0x00),
+    Row("dw",      WordListStart, &Run::WordList,      0x00),
+    Row("else",    Blank,         &Run::Else,          0x00,   0, NoLabel, 1),
+    Row("enable",  Blank,         &Run::Emit,          0x58,   2),
+    Row("end",     OptExpr,       &Run::End,           0x00,   0, NoLabel),
+    Row("endif",   Blank,         &Run::Endif,         0x00,   0, NoLabel, 1),
+    Row("endm",    Blank,         &Run::Return,        0x1B,   0, NoLabel),
+    Row("eor",     Address,       &Run::AddressEight,  0x41,   2),
+    Row("equ",     Expression,    &Run::Equate,        0x00,   0, LabelRequired),
+    Row("exitm",   Blank,         &Run::PopMacro,      0x00,   0, NoLabel),
+    Row("fcb",     WordListStart, &Run::ByteList,      0x00),
+    Row("fcc",     Text,          &Run::ByteList,      0x00),
+    Row("fcw",     WordListStart, &Run::WordList,      0x00),
+    Row("fdb",     WordListStart, &Run::WordList,      0x00),
+    Row("if",      Expression,    &Run::PushIf,        0x00,   0, NoLabel, 1),
+    Row("inc",     Address,       &Run::AddressIncdec, 0xE2,   4),
+    Row("include", Text,          &Run::Include,       0x00,   0, NoLabel),
+    Row("ins",     Address,       &Run::AddressQop7,   0xE3,   2),
+    Row("inx",     Blank,         &Run::Emit,          0xE8,   2),
+    Row("iny",     Blank,         &Run::Emit,          0xC8,   2),
+    Row("jmp",     Address,       &Run::Jump,          0x00,   3),
+    Row("jsr",     Expression,    &Run::Call,          0x00,   6),
+    Row("lax",     Address,       &Run::AddrLaxQop,    0xA3,   2),
+    Row("lda",     Address,       &Run::AddressEight,  0xA1,   2),
+    Row("ldx",     Address,       &Run::AddressLdx,    0xA2,   2),
+    Row("ldy",     Address,       &Run::AddressFive,   0xA0,   2),
+    Row("list",    Blank,         &Run::ListCtl,       0x01,   0, NoLabel),
+    Row("local",   Blank,         &Run::Return,        0x1B,   0, NoLabel),
+    Row("lse",     Address,       &Run::AddressQop7,   0x43,   2),
+    Row("lsr",     Address,       &Run::AddressShift,  0x42,   2),
+    Row("macro",   0,             &Run::BuildMacro,    0x00,   0, LabelRequired),
+    Row("memsize", Expression,    &Run::SetMemSize,    0x00,   0, NoLabel),
+    Row("nolist",  Blank,         &Run::ListCtl,       0x00,   0, NoLabel),
+    Row("noopt",   Blank,         &Run::Optimize,      0xFFFF, 0, NoLabel),
+    Row("nop",     OptExpr,       &Run::Nop,           0xEA,   2),
+    Row("oal",     Address,       &Run::ImmediateQop,  0xAB,   2),
+    Row("opt",     Blank,         &Run::Optimize,      0x00,   0, NoLabel),
+    Row("ora",     Address,       &Run::AddressEight,  0x01,   2),
+    Row("org",     Expression,    &Run::Org,           0x00),
+    Row("page",    OptExpr,       &Run::ListCtl,       0x02,   0, NoLabel),
+    Row("pha",     Blank,         &Run::Emit,          0x48,   3),
+    Row("php",     Blank,         &Run::Emit,          0x08,   3),
+    Row("phx",     Blank,         &Run::EmitSC,        0xDA,   3),
+    Row("phy",     Blank,         &Run::EmitSC,        0x5A,   3),
+    Row("pla",     Blank,         &Run::Emit,          0x68,   4),
+    Row("plp",     Blank,         &Run::Emit,          0x28,   4),
+    Row("plx",     Blank,         &Run::EmitSC,        0xFA,   4),
+    Row("ply",     Blank,         &Run::EmitSC,        0x7A,   4),
+    Row("rla",     Address,       &Run::AddressQop8,   0x23,   2),
+    Row("rmb",     Rmb,           &Run::BitInstr,      0x00),
+    Row("rol",     Address,       &Run::AddressShift,  0x22,   2),
+    Row("ror",     Address,       &Run::AddressShift,  0x62,   2),
+    Row("rra",     Address,       &Run::AddressQop7,   0x63,   2),
+    Row("rti",     Blank,         &Run::Emit,          0x40,   6),
+    Row("rts",     Blank,         &Run::Emit,          0x60,   6),
+    Row("sax",     Address,       &Run::ImmediateQop,  0xCB,   2),
+    Row("sbc",     Address,       &Run::AddressEight,  0xE1,   2),
+    Row("sec",     Blank,         &Run::Emit,          0x38,   2),
+    Row("sed",     Blank,         &Run::Emit,          0xF8,   2),
+    Row("sei",     Blank,         &Run::Emit,          0x78,   2),
+    Row("set",     Expression,    &Run::Equate,        0x01,   0, LabelRequired),
+    Row("skb",     Blank,         &Run::EmitQop,       0x04,   2),
+    Row("skw",     Blank,         &Run::EmitQop,       0x0C,   3),
+    Row("smb",     Smb,           &Run::BitInstr,      0x01,   5),
+    Row("sta",     Address,       &Run::AddressSeven,  0x81,   2),
+    Row("stc",     Blank,         &Run::Emit,          0x38,   2),
+    Row("std",     Blank,         &Run::Emit,          0xF8,   2),
+    Row("sti",     Blank,         &Run::Emit,          0x78,   2),
+    Row("struct",  Struct,        &Run::EndStruct,     0x00,   0, NoLabel),
+    Row("stx",     Address,       &Run::AddressStx,    0x82,   2),
+    Row("sty",     Address,       &Run::AddressSty,    0x80,   2),
+    Row("stz",     Address,       &Run::AddressStz,    0x90,   2),
+    Row("tax",     Blank,         &Run::Emit,          0xAA,   2),
+    Row("tay",     Blank,         &Run::Emit,          0xA8,   2),
+    Row("title",   Text,          &Run::ListCtl,       0x03,   0, NoLabel),
+    Row("trb",     Address,       &Run::AddressTwo,    0x10,   4),
+    Row("tsb",     Address,       &Run::AddressTwo,    0x00,   4),
+    Row("tsx",     Blank,         &Run::Emit,          0xBA,   2),
+    Row("txa",     Blank,         &Run::Emit,          0x8A,   2),
+    Row("txs",     Blank,         &Run::Emit,          0x9A,   2),
+    Row("tya",     Blank,         &Run::Emit,          0x98,   2),
+    Row("xaa",     Address,       &Run::ImmediateQop,  0x8B,   2),
+    // label = expression
+    Row(nullptr,   Expression,    &Run::Equate,        0x01,   0, LabelRequired),
+};
+
+constexpr int NamedKeywords = sizeof LookupTable / sizeof LookupTable[0] - 1;
+static_assert(NamedKeywords == 122, "one row per keyword");
+
+constexpr int CompareNames(const char* a, const char* b) {
+    while (*a && *a == *b) ++a, ++b;
+    return static_cast<unsigned char>(*a) - static_cast<unsigned char>(*b);
+}
+
+constexpr bool Sorted() {
+    for (int i = 1; i < NamedKeywords; ++i)
+        if (CompareNames(LookupTable[i - 1].name, LookupTable[i].name) >= 0) return false;
+    return true;
+}
+static_assert(Sorted(), "FindKeyword's binary search needs the rows in ascending order");
+
+}  // namespace
+
+const KeywordEntry* Run::FindKeyword(const char* name) const {
+    if (name == nullptr) return &LookupTable[NamedKeywords];
+    int low = 0, high = NamedKeywords - 1;
+    while (low <= high) {
+        int middle = (low + high) / 2;
+        int order = CompareFunction(name, LookupTable[middle].name);
+        if (order == 0) return &LookupTable[middle];
+        if (order < 0) high = middle - 1;
+        else low = middle + 1;
+    }
+    return nullptr;
+}
+
+}  // namespace qorv

@@ -1,0 +1,545 @@
+// lrgen: builds the LALR(1) parse tables of a grammar rules file and writes them as C++ source.
+//
+//   lrgen RULES OUTPUT.cpp [REPORT]
+//
+// The rules file format is described at the top of asm/65/grammar.rules. Conflicts are settled
+// by the file's "prefer" lines; a shift/reduce conflict without one takes the shift (and is
+// named on standard error), a reduce/reduce conflict without one fails. A "prefer" line that
+// settles nothing fails too, so the file never claims more than the grammar needs.
+//
+// Every state reduces by default: the rule with the most look-ahead tokens is the state's
+// default, and only the other reductions of the state go to its look-ahead list.
+#include <algorithm>
+#include <bitset>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int MaxTerminals = 255;  // terminal codes, plus one for the end marker
+using Bits = std::bitset<MaxTerminals + 1>;
+
+struct RuleDef {
+    int lhs = 0;
+    std::vector<int> rhs;  // symbols: terminals by code, nonterminals as Terminals + index
+    int action = -1;
+    int argument = 0;
+    int line = 0;
+};
+
+struct PreferShift {
+    int token, rule, line;
+    bool used = false;
+};
+
+struct PreferRule {
+    int winner, loser, line;
+    std::vector<int> tokens;
+    bool used = false;
+};
+
+struct Item {
+    int rule, dot;
+    bool operator<(const Item& o) const { return rule != o.rule ? rule < o.rule : dot < o.dot; }
+    bool operator==(const Item& o) const { return rule == o.rule && dot == o.dot; }
+};
+
+struct State {
+    std::vector<Item> kernel;
+    std::vector<Bits> la;  // per kernel item
+    int symbol = 0;        // accessing symbol (internal numbering)
+    std::map<int, int> next;
+};
+
+std::string rulesPath;
+
+// A fault of the rules file; main reports it and fails.
+struct Fault {
+    std::string message;
+};
+
+[[noreturn]] void Fail(int line, const std::string& message) {
+    throw Fault{rulesPath + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + message};
+}
+
+std::vector<std::string> Words(const std::string& line, int lineNo) {
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+            ++i;
+            continue;
+        }
+        if (line[i] == '"') {
+            size_t end = line.find('"', i + 1);
+            if (end == std::string::npos) Fail(lineNo, "unclosed quote");
+            words.push_back(line.substr(i, end - i + 1));
+            i = end + 1;
+            continue;
+        }
+        size_t end = line.find_first_of(" \t\r", i);
+        if (end == std::string::npos) end = line.size();
+        words.push_back(line.substr(i, end - i));
+        i = end;
+    }
+    return words;
+}
+
+int Number(const std::string& word, int lineNo) {
+    size_t used = 0;
+    int value = 0;
+    try {
+        value = std::stoi(word, &used);
+    } catch (...) {
+        used = 0;
+    }
+    if (used == 0 || used != word.size()) Fail(lineNo, "number expected: " + word);
+    return value;
+}
+
+std::string Escape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+class Generator {
+public:
+    void Read(std::istream& in);
+    void Build();
+    void Write(std::ostream& out) const;
+    void Report(std::ostream& out) const;
+
+private:
+    int Terminal(const std::string& word, int lineNo) const;
+    int SymbolOf(const std::string& word, int lineNo) const;
+    std::string Name(int symbol) const;
+    std::string RuleText(int r) const;
+    std::map<Item, Bits> Closure(const State& s) const;
+    void Resolve(int s);
+
+    std::vector<std::string> terminals;  // by code; empty for unused codes
+    std::vector<std::string> nonterminals;
+    std::vector<std::string> actions;
+    std::vector<RuleDef> rules;
+    std::vector<PreferShift> preferShift;
+    std::vector<PreferRule> preferRule;
+    int T = 0;    // terminal codes 0 .. T-1; T itself is the end marker
+    std::vector<bool> nullable;
+    std::vector<Bits> first;
+    std::vector<State> states;
+    // Tables per state.
+    std::vector<int> defaultRule;
+    std::vector<std::vector<std::pair<int, int>>> lookAheads;
+};
+
+int Generator::Terminal(const std::string& word, int lineNo) const {
+    if (word.size() < 2 || word.front() != '"') Fail(lineNo, "terminal expected: " + word);
+    std::string name = word.substr(1, word.size() - 2);
+    for (size_t i = 0; i < terminals.size(); ++i)
+        if (!terminals[i].empty() && terminals[i] == name) return static_cast<int>(i);
+    Fail(lineNo, "unknown terminal " + word);
+}
+
+int Generator::SymbolOf(const std::string& word, int lineNo) const {
+    if (word.front() == '"') return Terminal(word, lineNo);
+    for (size_t i = 0; i < nonterminals.size(); ++i)
+        if (nonterminals[i] == word) return T + static_cast<int>(i);
+    Fail(lineNo, "unknown nonterminal " + word);
+}
+
+std::string Generator::Name(int symbol) const {
+    if (symbol == T) return "$end";
+    return symbol < T ? terminals[symbol] : nonterminals[symbol - T];
+}
+
+std::string Generator::RuleText(int r) const {
+    std::string text = Name(T + rules[r].lhs) + " ->";
+    for (int s : rules[r].rhs) text += " " + Name(s);
+    return text;
+}
+
+void Generator::Read(std::istream& in) {
+    std::string line;
+    int lineNo = 0;
+    std::vector<std::pair<int, std::vector<std::string>>> ruleLines, preferLines;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        std::vector<std::string> w = Words(line, lineNo);
+        if (w.empty() || w[0][0] == '#') continue;
+        if (w[0] == "token") {
+            if (w.size() != 3 || w[2].front() != '"') Fail(lineNo, "token N \"name\" expected");
+            int code = Number(w[1], lineNo);
+            if (code < 0 || code >= MaxTerminals) Fail(lineNo, "token code out of range");
+            if (static_cast<int>(terminals.size()) <= code) terminals.resize(code + 1);
+            if (!terminals[code].empty()) Fail(lineNo, "token code used twice");
+            terminals[code] = w[2].substr(1, w[2].size() - 2);
+        } else if (w[0] == "nonterminals") {
+            nonterminals.assign(w.begin() + 1, w.end());
+        } else if (w[0] == "actions") {
+            actions.assign(w.begin() + 1, w.end());
+        } else if (w[0] == "prefer") {
+            preferLines.emplace_back(lineNo, w);
+        } else {
+            ruleLines.emplace_back(lineNo, w);
+        }
+    }
+    T = static_cast<int>(terminals.size());
+    if (nonterminals.empty()) Fail(0, "no nonterminals");
+
+    for (auto& [no, w] : ruleLines) {
+        if (w.size() < 3 || w[2] != "->") Fail(no, "rule expected: N lhs -> symbols");
+        if (Number(w[0], no) != static_cast<int>(rules.size())) Fail(no, "rules must be numbered 0, 1, 2, ...");
+        RuleDef r;
+        r.line = no;
+        int lhs = SymbolOf(w[1], no);
+        if (lhs < T) Fail(no, "left side must be a nonterminal");
+        r.lhs = lhs - T;
+        size_t i = 3;
+        for (; i < w.size() && w[i] != "=>"; ++i) r.rhs.push_back(SymbolOf(w[i], no));
+        if (i < w.size()) {
+            if (i + 3 != w.size()) Fail(no, "=> Action argument expected");
+            auto a = std::find(actions.begin(), actions.end(), w[i + 1]);
+            if (a == actions.end()) Fail(no, "unknown action " + w[i + 1]);
+            r.action = static_cast<int>(a - actions.begin());
+            r.argument = Number(w[i + 2], no);
+            if (r.argument < -128 || r.argument > 127) Fail(no, "argument must fit in 8 bits");
+        }
+        rules.push_back(r);
+    }
+    if (rules.empty() || rules[0].lhs != 0) Fail(0, "rule 0 must derive the first nonterminal");
+    for (size_t r = 1; r < rules.size(); ++r)
+        if (rules[r].lhs == 0) Fail(rules[r].line, "the goal may have only rule 0");
+    for (size_t n = 0; n < nonterminals.size(); ++n) {
+        bool has = std::any_of(rules.begin(), rules.end(), [&](const RuleDef& r) { return r.lhs == static_cast<int>(n); });
+        if (!has) Fail(0, "nonterminal without rules: " + nonterminals[n]);
+    }
+
+    for (auto& [no, w] : preferLines) {
+        if (w.size() == 5 && w[1] == "shift" && w[3] == "over") {
+            preferShift.push_back({Terminal(w[2], no), Number(w[4], no), no});
+        } else if (w.size() >= 6 && w[2] == "over" && w[4] == "on") {
+            PreferRule p{Number(w[1], no), Number(w[3], no), no, {}};
+            for (size_t i = 5; i < w.size(); ++i) p.tokens.push_back(Terminal(w[i], no));
+            preferRule.push_back(p);
+        } else {
+            Fail(no, "prefer shift \"t\" over N, or prefer N over M on \"t\" ..., expected");
+        }
+    }
+    for (auto& p : preferShift)
+        if (p.rule < 0 || p.rule >= static_cast<int>(rules.size())) Fail(p.line, "no such rule");
+    for (auto& p : preferRule)
+        if (std::max(p.winner, p.loser) >= static_cast<int>(rules.size()) || std::min(p.winner, p.loser) < 0)
+            Fail(p.line, "no such rule");
+}
+
+std::map<Item, Bits> Generator::Closure(const State& s) const {
+    std::map<Item, Bits> items;
+    std::vector<Item> work;
+    for (size_t i = 0; i < s.kernel.size(); ++i) {
+        items[s.kernel[i]] |= s.la[i];
+        work.push_back(s.kernel[i]);
+    }
+    while (!work.empty()) {
+        Item it = work.back();
+        work.pop_back();
+        const RuleDef& r = rules[it.rule];
+        if (it.dot >= static_cast<int>(r.rhs.size()) || r.rhs[it.dot] < T) continue;
+        // Look-aheads of the items of B in A -> alpha . B beta: FIRST(beta), and A's own when beta
+        // can vanish.
+        Bits follow;
+        bool vanishes = true;
+        for (size_t k = it.dot + 1; k < r.rhs.size() && vanishes; ++k) {
+            int sym = r.rhs[k];
+            if (sym < T) {
+                follow.set(sym);
+                vanishes = false;
+            } else {
+                follow |= first[sym - T];
+                vanishes = nullable[sym - T];
+            }
+        }
+        if (vanishes) follow |= items[it];
+        int b = r.rhs[it.dot] - T;
+        for (size_t q = 0; q < rules.size(); ++q) {
+            if (rules[q].lhs != b) continue;
+            Item ni{static_cast<int>(q), 0};
+            auto found = items.find(ni);
+            if (found == items.end()) {
+                items[ni] = follow;
+                work.push_back(ni);
+            } else if ((found->second | follow) != found->second) {
+                found->second |= follow;
+                work.push_back(ni);
+            }
+        }
+    }
+    return items;
+}
+
+void Generator::Build() {
+    size_t N = nonterminals.size();
+    nullable.assign(N, false);
+    first.assign(N, Bits());
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const RuleDef& r : rules) {
+            Bits f = first[r.lhs];
+            bool vanishes = true;
+            for (int sym : r.rhs) {
+                if (sym < T) {
+                    f.set(sym);
+                    vanishes = false;
+                } else {
+                    f |= first[sym - T];
+                    vanishes = nullable[sym - T];
+                }
+                if (!vanishes) break;
+            }
+            if (f != first[r.lhs] || (vanishes && !nullable[r.lhs])) {
+                first[r.lhs] = f;
+                if (vanishes) nullable[r.lhs] = true;
+                changed = true;
+            }
+        }
+    }
+
+    // LR(0) states identified by their kernels; look-aheads are merged into them until nothing
+    // changes, which gives the LALR(1) look-aheads.
+    std::map<std::vector<Item>, int> byKernel;
+    State start;
+    start.kernel = {{0, 0}};
+    start.la = {Bits().set(T)};
+    states.push_back(start);
+    byKernel[start.kernel] = 0;
+    std::vector<int> work{0};
+    std::vector<bool> queued{true};
+    while (!work.empty()) {
+        int s = work.front();
+        work.erase(work.begin());
+        queued[s] = false;
+        std::map<Item, Bits> items = Closure(states[s]);
+        std::map<int, std::map<Item, Bits>> moves;
+        for (auto& [it, la] : items) {
+            const RuleDef& r = rules[it.rule];
+            if (it.dot < static_cast<int>(r.rhs.size())) moves[r.rhs[it.dot]][{it.rule, it.dot + 1}] |= la;
+        }
+        for (auto& [sym, kernelItems] : moves) {
+            std::vector<Item> kernel;
+            std::vector<Bits> la;
+            for (auto& [it, bits] : kernelItems) {
+                kernel.push_back(it);
+                la.push_back(bits);
+            }
+            auto found = byKernel.find(kernel);
+            int target;
+            if (found == byKernel.end()) {
+                target = static_cast<int>(states.size());
+                State ns;
+                ns.kernel = kernel;
+                ns.la = la;
+                ns.symbol = sym;
+                states.push_back(ns);
+                byKernel[kernel] = target;
+                work.push_back(target);
+                queued.push_back(true);
+            } else {
+                target = found->second;
+                bool changed = false;
+                for (size_t i = 0; i < la.size(); ++i) {
+                    Bits merged = states[target].la[i] | la[i];
+                    if (merged != states[target].la[i]) {
+                        states[target].la[i] = merged;
+                        changed = true;
+                    }
+                }
+                if (changed && !queued[target]) {
+                    work.push_back(target);
+                    queued[target] = true;
+                }
+            }
+            states[s].next[sym] = target;
+        }
+    }
+
+    defaultRule.assign(states.size(), -1);
+    lookAheads.assign(states.size(), {});
+    for (size_t s = 0; s < states.size(); ++s) Resolve(static_cast<int>(s));
+    for (auto& p : preferShift)
+        if (!p.used) Fail(p.line, "this preference settles no conflict");
+    for (auto& p : preferRule)
+        if (!p.used) Fail(p.line, "this preference settles no conflict");
+}
+
+void Generator::Resolve(int s) {
+    std::map<Item, Bits> items = Closure(states[s]);
+    std::vector<std::pair<int, Bits>> reduces;
+    for (auto& [it, la] : items)
+        if (it.dot == static_cast<int>(rules[it.rule].rhs.size())) reduces.emplace_back(it.rule, la);
+    const auto& next = states[s].next;
+    for (auto& [rule, la] : reduces) {
+        for (int t = 0; t < T; ++t) {
+            if (!la.test(t) || !next.count(t)) continue;
+            auto p = std::find_if(preferShift.begin(), preferShift.end(),
+                                  [&](const PreferShift& q) { return q.token == t && q.rule == rule; });
+            if (p != preferShift.end()) p->used = true;
+            else
+                std::cerr << rulesPath << ": state " << s << ": on " << Name(t) << " shift taken over rule "
+                          << rule << " (" << RuleText(rule) << ")\n";
+            la.reset(t);
+        }
+    }
+    for (size_t a = 0; a < reduces.size(); ++a) {
+        for (size_t b = 0; b < reduces.size(); ++b) {
+            if (a == b) continue;
+            Bits both = reduces[a].second & reduces[b].second;
+            for (int t = 0; t <= T; ++t) {
+                if (!both.test(t)) continue;
+                auto p = std::find_if(preferRule.begin(), preferRule.end(), [&](const PreferRule& q) {
+                    return q.winner == reduces[a].first && q.loser == reduces[b].first &&
+                           std::count(q.tokens.begin(), q.tokens.end(), t);
+                });
+                if (p == preferRule.end()) continue;
+                p->used = true;
+                reduces[b].second.reset(t);
+            }
+        }
+    }
+    for (size_t a = 0; a < reduces.size(); ++a)
+        for (size_t b = a + 1; b < reduces.size(); ++b) {
+            Bits both = reduces[a].second & reduces[b].second;
+            for (int t = 0; t <= T; ++t)
+                if (both.test(t))
+                    Fail(0, "state " + std::to_string(s) + ": unresolved conflict on " + Name(t) + " between rule " +
+                                std::to_string(reduces[a].first) + " and rule " + std::to_string(reduces[b].first));
+        }
+    if (reduces.empty()) return;
+    // The default is the reduction with the most look-aheads (the lower rule on a tie).
+    size_t best = 0;
+    for (size_t a = 1; a < reduces.size(); ++a)
+        if (reduces[a].second.count() > reduces[best].second.count()) best = a;
+    defaultRule[s] = reduces[best].first;
+    for (size_t a = 0; a < reduces.size(); ++a) {
+        if (a == best) continue;
+        for (int t = 0; t < T; ++t)
+            if (reduces[a].second.test(t)) lookAheads[s].emplace_back(t, reduces[a].first);
+    }
+}
+
+void Generator::Write(std::ostream& out) const {
+    auto accessing = [&](int s) { return states[s].symbol < T ? states[s].symbol : -(states[s].symbol - T); };
+    out << "// Generated by lrgen from grammar.rules: do not edit.\n";
+    out << "#include \"grammar.h\"\n\nnamespace qorv::grammar {\n\n";
+    out << "const int StateCount = " << states.size() << ";\n\n";
+    out << "const int16_t StateSymbol[] = {";
+    for (size_t s = 0; s < states.size(); ++s) out << (s % 16 ? " " : "\n    ") << accessing(s) << ",";
+    out << "\n};\n\n";
+    for (int pass = 0; pass < 2; ++pass) {
+        const char* name = pass == 0 ? "Shift" : "Goto";
+        std::vector<int> startIndex, targets;
+        for (const State& st : states) {
+            startIndex.push_back(static_cast<int>(targets.size()));
+            for (auto& [sym, target] : st.next)
+                if ((sym < T) == (pass == 0)) targets.push_back(target);
+        }
+        startIndex.push_back(static_cast<int>(targets.size()));
+        out << "const uint16_t " << name << "Start[] = {";
+        for (size_t i = 0; i < startIndex.size(); ++i) out << (i % 16 ? " " : "\n    ") << startIndex[i] << ",";
+        out << "\n};\n\nconst uint16_t " << name << "s[] = {";
+        for (size_t i = 0; i < targets.size(); ++i) out << (i % 16 ? " " : "\n    ") << targets[i] << ",";
+        if (targets.empty()) out << "0,";
+        out << "\n};\n\n";
+    }
+    out << "const int16_t DefaultRule[] = {";
+    for (size_t s = 0; s < states.size(); ++s) out << (s % 16 ? " " : "\n    ") << defaultRule[s] << ",";
+    out << "\n};\n\nconst uint16_t LookStart[] = {";
+    int count = 0;
+    for (size_t s = 0; s <= states.size(); ++s) {
+        out << (s % 16 ? " " : "\n    ") << count << ",";
+        if (s < states.size()) count += static_cast<int>(lookAheads[s].size());
+    }
+    out << "\n};\n\nconst LookAhead LookAheads[] = {\n";
+    for (size_t s = 0; s < states.size(); ++s)
+        for (auto& [token, rule] : lookAheads[s])
+            out << "    {" << token << ", " << rule << "},  // state " << s << "\n";
+    if (count == 0) out << "    {0, 0},\n";
+    out << "};\n\nconst int RuleCount = " << rules.size() << ";\n\nconst Rule Rules[] = {\n";
+    for (size_t r = 0; r < rules.size(); ++r)
+        out << "    {" << rules[r].rhs.size() << ", " << rules[r].lhs << ", " << rules[r].action << ", " << rules[r].argument
+            << ", \"" << Escape(RuleText(static_cast<int>(r))) << "\"},\n";
+    out << "};\n\nconst int ActionCount = " << actions.size() << ";\n\nconst Action Actions[] = {\n";
+    for (const std::string& a : actions) out << "    &Run::" << a << ",\n";
+    out << "};\n\nconst int TerminalCount = " << T << ";\n\nconst char* const TerminalNames[] = {\n";
+    for (const std::string& t : terminals) out << "    \"" << Escape(t) << "\",\n";
+    out << "};\n\nconst int NonterminalCount = " << nonterminals.size() << ";\n\nconst char* const NonterminalNames[] = {\n";
+    for (const std::string& n : nonterminals) out << "    \"" << n << "\",\n";
+    out << "};\n\n}  // namespace qorv::grammar\n";
+}
+
+void Generator::Report(std::ostream& out) const {
+    out << states.size() << " states\n";
+    for (size_t s = 0; s < states.size(); ++s) {
+        out << "\nstate " << s << " (entered on " << Name(states[s].symbol) << ")\n";
+        for (const Item& it : states[s].kernel) {
+            const RuleDef& r = rules[it.rule];
+            out << "    " << Name(T + r.lhs) << " ->";
+            for (size_t k = 0; k <= r.rhs.size(); ++k) {
+                if (static_cast<int>(k) == it.dot) out << " .";
+                if (k < r.rhs.size()) out << " " << Name(r.rhs[k]);
+            }
+            out << "    (" << it.rule << ")\n";
+        }
+        for (auto& [sym, target] : states[s].next) out << "    " << Name(sym) << " -> state " << target << "\n";
+        for (auto& [token, rule] : lookAheads[s]) out << "    on " << Name(token) << " reduce " << rule << "\n";
+        out << "    default: " << (defaultRule[s] < 0 ? std::string("error") : "reduce " + std::to_string(defaultRule[s]))
+            << "\n";
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3 && argc != 4) {
+        std::cerr << "usage: lrgen RULES OUTPUT.cpp [REPORT]\n";
+        return 2;
+    }
+    rulesPath = argv[1];
+    Generator g;
+    std::ostringstream text;
+    try {
+        std::ifstream in(argv[1]);
+        if (!in) Fail(0, "cannot read");
+        g.Read(in);
+        g.Build();
+        g.Write(text);
+    } catch (const Fault& f) {
+        std::cerr << f.message << "\n";
+        return 1;
+    }
+    std::ofstream out(argv[2], std::ios::binary);
+    out << text.str();
+    out.close();
+    if (!out) {
+        std::cerr << argv[2] << ": cannot write\n";
+        return 1;
+    }
+    if (argc == 4) {
+        std::ofstream report(argv[3]);
+        g.Report(report);
+        report.close();
+        if (!report) {
+            std::cerr << argv[3] << ": cannot write\n";
+            return 1;
+        }
+    }
+    return 0;
+}
