@@ -205,6 +205,7 @@ public:
 
     // ---- Statement grammar (65/parser.cpp, 65/table65.cpp) ----
     int Marker = 0, SizeFlag = 0;
+    std::ostream* ParseTrace = nullptr;  // when set, Parser writes each shift and reduction here
     int Parser();
     // Binary search of LookupTable with CompareFunction; the assignment entry for name == nullptr.
     const KeywordEntry* FindKeyword(const char* name) const;

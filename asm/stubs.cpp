@@ -20,10 +20,6 @@ __attribute__((weak)) int32_t Run::CurrentLine2() const { NotYet("CurrentLine2")
 __attribute__((weak)) int Run::CurrentFile() const { NotYet("CurrentFile"); }
 __attribute__((weak)) int Run::FileExists(const std::string& name) const { NotYet("FileExists"); }
 __attribute__((weak)) int Run::IncludeSearch(const std::string& name) { NotYet("IncludeSearch"); }
-__attribute__((weak)) void Run::QuickParser() { NotYet("QuickParser"); }
-__attribute__((weak)) int Run::PushIf(int arg) { NotYet("PushIf"); }
-__attribute__((weak)) int Run::Else(int arg) { NotYet("Else"); }
-__attribute__((weak)) int Run::Endif(int arg) { NotYet("Endif"); }
 __attribute__((weak)) int Run::SearchTree(const std::string& name, SymbolNode*& node) { NotYet("SearchTree"); }
 __attribute__((weak)) int Run::SetIdentifier(const std::string& name, int32_t value, int type, int flags) { NotYet("SetIdentifier"); }
 __attribute__((weak)) int Run::GetIdentifier(const std::string& name, int32_t& value) { NotYet("GetIdentifier"); }
@@ -34,10 +30,6 @@ __attribute__((weak)) std::unique_ptr<std::ostream> Run::CreateBinary(const std:
 __attribute__((weak)) void Run::puti(int value, std::ostream& out) { NotYet("puti"); }
 __attribute__((weak)) void Run::putl(int32_t value, std::ostream& out) { NotYet("putl"); }
 __attribute__((weak)) int Run::Scanner(int mode) { NotYet("Scanner"); }
-__attribute__((weak)) int Run::Parser() { NotYet("Parser"); }
-__attribute__((weak)) const KeywordEntry* Run::FindKeyword(const char* name) const { NotYet("FindKeyword"); }
-__attribute__((weak)) int Run::Mark(int arg) { NotYet("Mark"); }
-__attribute__((weak)) int Run::SetSize(int arg) { NotYet("SetSize"); }
 __attribute__((weak)) int Run::Push(EntryKind kind, int32_t value, std::string text) { NotYet("Push"); }
 __attribute__((weak)) int Run::PushLocation(int arg) { NotYet("PushLocation"); }
 __attribute__((weak)) int Run::MakeNumber(int arg) { NotYet("MakeNumber"); }
