@@ -48,15 +48,18 @@ struct StackEntry {
 
 // One entry of the input stack, shared by source files and macro expansions.
 struct SourceFrame {
-    std::string name;                    // path as opened, or the macro's name
-    std::shared_ptr<const std::string> data;  // whole file content (files only)
-    const char* body = nullptr;          // macro body text, owned by the symbol table
-    size_t position = 0;                 // read offset into data or body
-    std::string params;                  // macro arguments separated by 0x1F
-    int32_t block = 0;                   // macro: expansion number
-    int32_t line = 0;                    // line ends read so far
-    int FileIndex = 0;                   // -1 marks a macro expansion
-    int conditionDepth = 0;              // ConditionSP when pushed
+    std::string name;                         // as messages and the debug file show it; macro: its name
+    std::string path;                         // where a file was opened (files only)
+    std::shared_ptr<const std::string> text;  // whole file content, or the macro body (an own copy,
+                                              // so redefining the macro cannot pull it away)
+    size_t position = 0;                      // read offset into text
+    std::string params;                       // macro arguments separated by 0x1F
+    std::string pending;                      // rest of a substitution that did not fit the last line
+    int32_t block = 0;                        // macro: expansion number
+    int32_t line = 0;                         // number of the line last read (from 1)
+    int FileIndex = 0;                        // -1 marks a macro expansion
+    int conditionDepth = 0;                   // ConditionSP when pushed
+    bool midLine = false;                     // the last line was cut at 251 characters
 };
 
 struct ConditionFrame {
@@ -160,6 +163,16 @@ public:
     int CurrentFile() const;
     int FileExists(const std::string& name) const;
     int IncludeSearch(const std::string& name);  // the include directive's file search
+    // Opens path but shows it as name (the main file: found spelling, lower-case name).
+    int PushFile(const std::string& name, const std::string& path);
+    // Set when the nesting limit was reached: the next read closes everything above the main
+    // file, so runaway recursion ends after one report instead of fanning out.
+    bool NestingAbandoned = false;
+    int ReadFileLine(SourceFrame& frame);
+    int ReadMacroLine(SourceFrame& frame);
+    int DeliverLine(SourceFrame& frame, int length, bool cut);
+    void DropFrame();
+    void ShowProgress();
 
     // ---- Statement loop and conditionals (65/qparser.cpp) ----
     std::string Label;
@@ -178,10 +191,11 @@ public:
 
     // ---- Symbols (tree.cpp) ----
     SymbolTable Symbols;
-    int SearchTree(const std::string& name, SymbolNode*& node);
-    int SetIdentifier(const std::string& name, int32_t value, int type, int flags);
-    int GetIdentifier(const std::string& name, int32_t& value);
+    int SearchTree(std::string_view name, SymbolNode*& node);
+    int SetIdentifier(std::string_view name, int32_t value, int type, int flags);
+    int GetIdentifier(std::string_view name, int32_t& value);
     void CheckLabels();
+    void ListSymbols();  // the -t symbol table in the listing
 
     // ---- Debug information file (stdbin.cpp, debuginfo.cpp) ----
     std::unique_ptr<std::ostream> DebugFile;  // open with -g
@@ -192,6 +206,12 @@ public:
                                                       int version, int flags, const std::string& notice);
     static void puti(int value, std::ostream& out);
     static void putl(int32_t value, std::ostream& out);
+    // Pass-2 line records, indexed by address; the first line stored for an address wins.
+    struct LineRecord {
+        int32_t file = -1;  // -1: no line starts here
+        int32_t line = 0;
+    };
+    std::vector<LineRecord> LineRecords;  // 65536 entries once the first record is stored
 
     // ---- Scanner (65/scan.cpp) ----
     const char* input = "";
@@ -201,7 +221,20 @@ public:
     int Feed = 0;
     int LabelColumn = 0;
     char Identifier[256] = {};
+    int ScanError = 0;  // for a rejected token (-1, -2): the error to report, 2 or 5 (value stack full)
+    static const int8_t CharClass[256];     // character class of each code
+    static const int8_t AsciiToValue[256];  // digit value in bases up to 36, -1 for other codes
+    static const char* const T_symbol[58];  // terminal names by token code
     int Scanner(int mode);
+    int NextToken(int mode);
+    int EndOfLine() const;
+    int LineEnd();
+    int Reject(int code, int error);
+    int PushToken(int code, EntryKind kind, int32_t value, std::string text = std::string());
+    int ScanNumber();
+    int ScanString();
+    int ScanIdentifier(int mode);
+    int ScanOperator(int cls);
 
     // ---- Statement grammar (65/parser.cpp, 65/table65.cpp) ----
     int Marker = 0, SizeFlag = 0;
@@ -221,6 +254,8 @@ public:
     int Binary(int op);
     int Unary(int op);
     static size_t ConvertString(std::string& text);
+    // Removes the top entry; returns its kind and its value (0 unless a number; empty stack: undefined).
+    EntryKind PopValue(int32_t& value);
 
     // ---- Data directives (data.cpp) ----
     uint8_t StringCharMap[256] = {};
@@ -247,11 +282,17 @@ public:
     int Optimize(int arg);
     int Nop(int arg);
     int Return(int arg);
+    bool PopString(std::string& text);  // removes a string entry from the top
 
     // ---- Macros (macro.cpp) ----
     int BuildMacro(int arg);
     // The argument text of a macro call: the arguments separated by 0x1F, from the rest of the line.
     std::string MacroCallText(const char* rest);
+    // Reads names separated by commas to the end of the line (a trailing comma is accepted).
+    int ReadNames(std::vector<std::string>& names, size_t limit);
+    // Adds one body line to the stored text; sets ended at endm.
+    int AddBodyLine(std::string& text, const std::vector<std::string>& params,
+                    std::vector<std::string>& locals, bool& ended);
 
     // ---- Structures (struct.cpp) ----
     int StructBusy = 0;

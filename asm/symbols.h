@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace qorv {
 
@@ -23,14 +24,16 @@ struct SymbolNode {
 };
 
 // Name collation: ranks characters so that capitals sort just before their small letters,
-// digits after letters, and so on.
-int strcmpxyz(const std::string& a, const std::string& b);
+// digits after letters, and so on. Case-sensitive; <0, 0 or >0 like strcmp.
+int strcmpxyz(std::string_view a, std::string_view b);
 
 struct Collate {
-    bool operator()(const std::string& a, const std::string& b) const { return strcmpxyz(a, b) < 0; }
+    using is_transparent = void;  // lets lookups take a string_view without building a string
+    bool operator()(std::string_view a, std::string_view b) const { return strcmpxyz(a, b) < 0; }
 };
 
 // Balanced, so names defined in sorted order never degrade it; walks come out in collation order.
+// Nodes never move, so a SymbolNode* (and a macro body's text) stays valid for the whole run.
 using SymbolTable = std::map<std::string, SymbolNode, Collate>;
 
 }  // namespace qorv

@@ -1,0 +1,295 @@
+// The scanner: cuts the current line into tokens and pushes the values of numbers, strings and
+// symbols on the value stack as it returns their tokens.
+#include <ostream>
+#include <string>
+
+#include "run.h"
+
+namespace qorv {
+
+// -1, -2 illegal; 0 blank; 1 digit; 2 starts an identifier; 3 "$"; 4, 5 quotes; 6 line feed;
+// 7 "@"; 10 to 28 one class per operator character, in the order of kOperators below.
+constexpr int8_t Run::CharClass[256] = {
+    -1, -1, -1, -1, -1, -1, -1, -1, -1,  0,  6, -1, -1, -1, -1, -1,  // 0_
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  // 1_
+     0, 10,  5, 11,  3, 12, 13,  4, 14, 15, 16, 17, 18, 19,  2, 20,  // 2_
+     1,  1,  1,  1,  1,  1,  1,  1,  1,  1, 21, 22, 23, 24, 25,  2,  // 3_
+     7,  2,  2,  2,  2,  2,  2,  2,  2,  2,  2,  2,  2,  2,  2,  2,  // 4_
+     2,  2,  2,  2,  2,  2,  2,  2,  2,  2,  2, -2, -2, -2, 26,  2,  // 5_
+    -2,  2,  2,  2,  2,  2,  2,  2,  2,  2,  2,  2,  2,  2,  2,  2,  // 6_
+     2,  2,  2,  2,  2,  2,  2,  2,  2,  2,  2, -2, 27, -2, 28, -2,  // 7_
+    -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2,  // 8_
+    -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2,  // 9_
+    -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2,  // A_
+    -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2,  // B_
+    -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2,  // C_
+    -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2,  // D_
+    -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2,  // E_
+    -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2,  // F_
+};
+
+// The digit value of a character in bases up to 36; -1 for every other character.
+constexpr int8_t Run::AsciiToValue[256] = {
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  // 0_
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  // 1_
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  // 2_
+     0,  1,  2,  3,  4,  5,  6,  7,  8,  9, -1, -1, -1, -1, -1, -1,  // 3_
+    -1, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,  // 4_
+    25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, -1, -1, -1, -1, -1,  // 5_
+    -1, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,  // 6_
+    25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, -1, -1, -1, -1, -1,  // 7_
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  // 8_
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  // 9_
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  // A_
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  // B_
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  // C_
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  // D_
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  // E_
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  // F_
+};
+
+constexpr const char* Run::T_symbol[58] = {
+    "<error>", "<number>", "<string>", "<newline>", "<newline2>", "<identifier>", "<struct>", "<cmap>",
+    "<expression>", "<bytelist>", "<wordlist>", "<optexpr>", "<text>", "<blank>", "<address>", "<smb>",
+    "<rmb>", "<bbr>",
+    "!", "!=", "#", "$", "%", "&", "&&", "(", ")", "*", "+", ",", "-", "/", ":", ";", "<", "<<", "<=", "=", ">",
+    ">=", ">>", "^",
+    "a", "align", "db", "dd", "ds", "dw", "end", "hi", "label", "lo", "struct", "x", "y",
+    "|", "||", "~",
+};
+
+namespace {
+
+// Token codes of the scanner keywords and of the operators the scanner treats specially.
+constexpr int kFirstKeyword = 42, kLastKeyword = 54;
+constexpr int kDollar = 21, kPercent = 22, kRightParen = 26;
+
+constexpr int Compare(const char* a, const char* b) {
+    while (*a && *a == *b) ++a, ++b;
+    return static_cast<unsigned char>(*a) - static_cast<unsigned char>(*b);
+}
+constexpr bool KeywordsSorted() {
+    for (int i = kFirstKeyword; i < kLastKeyword; ++i)
+        if (Compare(Run::T_symbol[i], Run::T_symbol[i + 1]) >= 0) return false;
+    return true;
+}
+static_assert(KeywordsSorted(), "the keyword search is a binary search over these names");
+
+// "a", "hi", "lo", "x" and "y" are operand words; the other keywords only matter in structures.
+constexpr bool IsOperandWord(int code) { return code == 42 || code == 49 || code == 51 || code >= 53; }
+
+// An operator character: its own token, or a two-character token when the next character is
+// `next1` (tried first) or `next2`.
+struct OperatorRule {
+    char character;
+    int8_t single;
+    char next1;
+    int8_t pair1;
+    char next2;
+    int8_t pair2;
+};
+constexpr OperatorRule kOperators[19] = {
+    {'!', 18, '=', 19, 0, 0},   {'#', 20, 0, 0, 0, 0},     {'%', 22, 0, 0, 0, 0},   {'&', 23, '&', 24, 0, 0},
+    {'(', 25, 0, 0, 0, 0},      {')', 26, 0, 0, 0, 0},     {'*', 27, 0, 0, 0, 0},   {'+', 28, 0, 0, 0, 0},
+    {',', 29, 0, 0, 0, 0},      {'-', 30, 0, 0, 0, 0},     {'/', 31, 0, 0, 0, 0},   {':', 32, 0, 0, 0, 0},
+    {';', 33, 0, 0, 0, 0},      {'<', 34, '=', 36, '<', 35}, {'=', 37, 0, 0, 0, 0}, {'>', 38, '>', 40, '=', 39},
+    {'^', 41, 0, 0, 0, 0},      {'|', 55, '|', 56, 0, 0},  {'~', 57, 0, 0, 0, 0},
+};
+constexpr bool OperatorsMatchClasses() {
+    for (int i = 0; i < 19; ++i)
+        if (Run::CharClass[static_cast<unsigned char>(kOperators[i].character)] != 10 + i) return false;
+    return true;
+}
+static_assert(OperatorsMatchClasses(), "operator class n is row n - 10");
+
+// Reads the digits of `base` at p; the value wraps at 32 bits.
+uint32_t ReadDigits(const char*& p, uint32_t base) {
+    uint32_t value = 0;
+    for (int d; (d = Run::AsciiToValue[static_cast<unsigned char>(*p)]) >= 0 && static_cast<uint32_t>(d) < base; ++p)
+        value = value * base + static_cast<uint32_t>(d);
+    return value;
+}
+
+}  // namespace
+
+int Run::Scanner(int mode) {
+    lastToken = NextToken(mode);
+    return lastToken;
+}
+
+int Run::EndOfLine() const { return StructBusy ? T_NEWLINE2 : T_NEWLINE; }
+
+int Run::Reject(int code, int error) {
+    ScanError = error;
+    return code;
+}
+
+int Run::PushToken(int code, EntryKind kind, int32_t value, std::string text) {
+    // A value that no longer fits on the stack rejects the token: the statement is abandoned.
+    if (Push(kind, value, std::move(text)) != 0) return Reject(T_BAD_TOKEN, 5);
+    return code;
+}
+
+int Run::NextToken(int mode) {
+    if (Feed != 0) {
+        int start = Feed;
+        Feed = 0;
+        if (start == T_START_STRUCT) StructBusy = 1;
+        return start;
+    }
+    if (*input == 0) {
+        if (StateMachine == 1) {
+            // The second report of a line end; only the call after it reads on.
+            StateMachine = 0;
+            return EndOfLine();
+        }
+        if (ReadLine() != 0) {
+            if (StateMachine == -1) return T_END_OF_INPUT;
+            StateMachine = -1;
+            return EndOfLine();
+        }
+        input = LineBuffer;
+    }
+    while (CharClass[static_cast<unsigned char>(*input)] == 0) ++input;
+    token = input;
+    unsigned char c = static_cast<unsigned char>(*input);
+    int cls = CharClass[c];
+    // A line that lost its line end still ends at its terminating zero.
+    if (c == 0 || cls == 6) return LineEnd();
+    if (cls < 0) {
+        while (*input != 0 && CharClass[static_cast<unsigned char>(*input)] < 0) ++input;
+        return Reject(T_BAD_TOKEN, 2);
+    }
+    switch (cls) {
+        case 1:
+            return ScanNumber();
+        case 2:
+            return ScanIdentifier(mode);
+        case 3: {
+            ++input;
+            if (AsciiToValue[static_cast<unsigned char>(*input)] < 0 ||
+                AsciiToValue[static_cast<unsigned char>(*input)] >= 16)
+                return kDollar;  // the location counter
+            uint32_t value = ReadDigits(input, 16);
+            return PushToken(T_NUMBER, KIND_NUMBER, static_cast<int32_t>(value));
+        }
+        case 4:
+        case 5:
+            return ScanString();
+        case 7: {
+            ++input;
+            uint32_t value = ReadDigits(input, 8);
+            return PushToken(T_NUMBER, KIND_NUMBER, static_cast<int32_t>(value));
+        }
+        default:
+            return ScanOperator(cls);
+    }
+}
+
+int Run::LineEnd() {
+    input = "";
+    StateMachine = 1;
+    return EndOfLine();
+}
+
+// decimal | 0x hex | 0b binary | base#digits
+int Run::ScanNumber() {
+    uint32_t value = ReadDigits(input, 10);
+    char next = *input;
+    if (next == 'x' || next == 'b') {
+        if (value != 0) return Reject(T_BAD_TOKEN, 2);
+        ++input;
+        value = ReadDigits(input, next == 'x' ? 16 : 2);
+    } else if (next == '#') {
+        ++input;
+        if (value < 2 || value > 36) return Reject(T_BAD_TOKEN, 2);
+        value = ReadDigits(input, value);
+    }
+    return PushToken(T_NUMBER, KIND_NUMBER, static_cast<int32_t>(value));
+}
+
+// 'text' | "text": no escape for the delimiter; the consumers interpret backslashes.
+int Run::ScanString() {
+    char delimiter = *input++;
+    size_t length = 0;
+    while (*input != delimiter && *input != '\n' && *input != 0) {
+        if (length == 250) return Reject(T_BAD_STRING, 2);
+        Identifier[length++] = *input++;
+    }
+    Identifier[length] = 0;
+    if (*input != delimiter) return Reject(T_BAD_STRING, 2);
+    ++input;
+    return PushToken(T_STRING, KIND_STRING, 0, std::string(Identifier, length));
+}
+
+int Run::ScanIdentifier(int mode) {
+    size_t length = 0;
+    do {
+        Identifier[length++] = *input++;
+    } while (length < 31 && (CharClass[static_cast<unsigned char>(*input)] == 1 ||
+                             CharClass[static_cast<unsigned char>(*input)] == 2));
+    Identifier[length] = 0;
+    LabelColumn = token == LineBuffer;
+
+    int low = kFirstKeyword, high = kLastKeyword;
+    while (low <= high) {
+        int middle = (low + high) / 2;
+        int order = CompareFunction(Identifier, T_symbol[middle]);
+        if (order == 0) {
+            if (!StructBusy) return IsOperandWord(middle) ? middle : T_IDENTIFIER;
+            if (!IsOperandWord(middle)) return middle;
+            // An operand word cannot stand in a structure definition; it ends the definition.
+            Error(7);
+            StructBusy = 0;
+            return T_NEWLINE;
+        }
+        if (order < 0) high = middle - 1;
+        else low = middle + 1;
+    }
+
+    if (mode == 1 || LabelColumn) return T_IDENTIFIER;
+    if (StructBusy) return PushToken(T_IDENTIFIER, KIND_STRING, 0, std::string(Identifier, length));
+    int32_t value;
+    int type = GetIdentifier(std::string_view(Identifier, length), value);
+    if (type == SYM_UNDEFINED) {
+        if (Pass != 0) {
+            // Every name pass 1 saw is defined by now, or the run stopped after pass 1.
+            Out << "Internal error: undefined label in 2nd pass\n";
+            throw RunExit{127};
+        }
+        return PushToken(T_NUMBER, KIND_UNDEFINED, 0);
+    }
+    if (type == SYM_MACRO) {
+        int code = PushToken(T_NUMBER, KIND_UNDEFINED, 0);
+        return Pass != 0 && code == T_NUMBER ? Reject(T_BAD_TOKEN, 2) : code;
+    }
+    return PushToken(T_NUMBER, KIND_NUMBER, value);
+}
+
+int Run::ScanOperator(int cls) {
+    const OperatorRule& rule = kOperators[cls - 10];
+    ++input;
+    switch (rule.character) {
+        case ';':
+            return LineEnd();
+        case '*':
+            if (token == LineBuffer) return LineEnd();  // a comment line
+            break;
+        case '%':
+            if (lastToken == T_NUMBER || lastToken == T_STRING || lastToken == T_IDENTIFIER ||
+                lastToken == kDollar || lastToken == kRightParen)
+                return kPercent;
+            return PushToken(T_NUMBER, KIND_NUMBER, static_cast<int32_t>(ReadDigits(input, 2)));
+    }
+    if (rule.next1 != 0 && *input == rule.next1) {
+        ++input;
+        return rule.pair1;
+    }
+    if (rule.next2 != 0 && *input == rule.next2) {
+        ++input;
+        return rule.pair2;
+    }
+    return rule.single;
+}
+
+}  // namespace qorv

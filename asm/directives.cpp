@@ -1,0 +1,118 @@
+// Directives that steer the location counter, the segments, symbol values, the input and the
+// listing. Their operands lie on the value stack when the statement loop calls them.
+#include <algorithm>
+#include <string>
+
+#include "run.h"
+
+namespace qorv {
+
+bool Run::PopString(std::string& text) {
+    if (DSP < 0 || DataStack[DSP].kind != KIND_STRING) return false;
+    text = std::move(DataStack[DSP--].text);
+    return true;
+}
+
+// org expression
+int Run::Org(int) {
+    int32_t value;
+    if (PopValue(value) != KIND_NUMBER) return 15;  // an origin must be known in pass 1
+    if (value < -32768 || value > 65535) return 14;
+    uint16_t origin = static_cast<uint16_t>(value);
+    if (Pass == 0 && (GetByte(origin) & 0x100) != 0) return 19;
+    HasLabel = 1;
+    LocationCounter = origin;
+    LabelValue = static_cast<int16_t>(origin);
+    if (MemSize != 0 && origin >= MemSize && CurrSegment != 2) return 25;
+    return 0;
+}
+
+// code | data | bss
+int Run::Segment(int arg) {
+    uint16_t* saved[3] = {&CodeLocation, &DataLocation, &BSSLocation};
+    *saved[CurrSegment] = LocationCounter;
+    CurrSegment = arg;
+    LocationCounter = *saved[arg];
+    if (MemSize != 0 && LocationCounter >= MemSize && arg != 2) return 25;
+    return 0;
+}
+
+// end [expression]
+int Run::End(int) {
+    if (Marker == 0) return 0;
+    int32_t value;
+    if (PopValue(value) == KIND_NUMBER) {
+        if (MemSize != 0 && (value < 0 || value >= MemSize)) return 14;
+        if (value < -32767 || value > 65535) return 14;
+    }
+    StartAddress = static_cast<uint16_t>(value);
+    HasLabel = 1;
+    LabelValue = StartAddress;
+    return 0;
+}
+
+// label equ expression | label set expression | label = expression
+int Run::Equate(int arg) {
+    int32_t value;
+    PopValue(value);  // a value not known in this pass counts as 0
+    HasLabel = 1;
+    LabelValue = value;
+    int result = SetIdentifier(Label, value, arg == 0 ? SYM_LABEL : SYM_SET, 0x50);
+    // 18: a constant whose pass-2 value differs would otherwise keep its pass-1 value silently.
+    return result == 4 ? 17 : result;
+}
+
+// include "file"
+int Run::Include(int) {
+    std::string name;
+    if (!PopString(name)) return 1;
+    return IncludeSearch(name);
+}
+
+// list | nolist | page [expression] | title "text"
+int Run::ListCtl(int arg) {
+    switch (arg) {
+        case 0:
+            --Listing;
+            return 0;
+        case 1:
+            ++Listing;
+            return 0;
+        case 2: {
+            int32_t need = 99;
+            if (Marker == 1 && PopValue(need) == KIND_NUMBER && (need < 1 || need > 99)) return 14;
+            if (ListBeenOn && Listing > 0 && NumLines != 0 && LineNumber + need > NumLines) LineNumber = -1;
+            return 0;
+        }
+        default: {
+            std::string title;
+            if (!PopString(title)) return 1;
+            ListTitle = title;
+            return 0;
+        }
+    }
+}
+
+// opt | noopt
+int Run::Optimize(int arg) {
+    if (NoOpt != 1) NoOpt = arg;  // -n keeps optimisation off for the whole run
+    return 0;
+}
+
+// nop [count]
+int Run::Nop(int arg) {
+    int32_t count = 1;
+    if (Marker == 1) {
+        if (PopValue(count) != KIND_NUMBER) return 15;
+        if (count < -32768 || count > 65535 || static_cast<int16_t>(count) <= 0) return 14;
+    }
+    Cycles = count > 99 ? 99 : std::min(count * Cycles, 99);
+    for (int32_t i = 0; i < count && EmitB(arg) == 0; ++i) {
+    }
+    return Overwrite;
+}
+
+// endm | local outside a macro definition: the argument is the error to report
+int Run::Return(int arg) { return arg; }
+
+}  // namespace qorv

@@ -1,0 +1,167 @@
+// The value stack and the operator actions the grammar calls while it reduces an expression.
+// Arithmetic is 32-bit two's complement and wraps; it is done on unsigned values so that no
+// overflow is undefined.
+#include <cstdint>
+#include <string>
+
+#include "run.h"
+
+namespace qorv {
+
+int Run::Push(EntryKind kind, int32_t value, std::string text) {
+    if (DSP >= 99) return 5;  // "Stack overflow": the entry is not stored
+    StackEntry& entry = DataStack[++DSP];
+    entry.kind = kind;
+    entry.value = kind == KIND_NUMBER ? value : 0;
+    entry.text = std::move(text);
+    return 0;
+}
+
+EntryKind Run::PopValue(int32_t& value) {
+    if (DSP < 0) {
+        value = 0;
+        return KIND_UNDEFINED;
+    }
+    StackEntry& entry = DataStack[DSP--];
+    value = entry.value;
+    return entry.kind;
+}
+
+// primary -> * | $
+int Run::PushLocation(int) { return Push(KIND_NUMBER, LocationCounter); }
+
+// primary -> <string>: a character constant of 0, 1, 2 or 4 characters
+int Run::MakeNumber(int) {
+    // Only a malformed statement has a value instead of the string here; it fails as a syntax error.
+    if (DSP < 0 || DataStack[DSP].kind != KIND_STRING) return 0;
+    std::string text = std::move(DataStack[DSP--].text);
+    size_t length = ConvertString(text);
+    auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(text[i])); };
+    uint32_t value;
+    switch (length) {
+        case 0:
+            value = 0;
+            break;
+        case 1:
+            value = byte(0);
+            break;
+        case 2:  // sign-extended from 16 bits
+            value = static_cast<uint32_t>(static_cast<int16_t>(static_cast<uint16_t>(byte(0) << 8 | byte(1))));
+            break;
+        case 4:
+            value = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+            break;
+        default:
+            return 14;
+    }
+    return Push(KIND_NUMBER, static_cast<int32_t>(value));
+}
+
+int Run::Binary(int op) {
+    if (DSP < 1) return 1;
+    const StackEntry& left = DataStack[DSP - 1];
+    const StackEntry& right = DataStack[DSP];
+    bool known = left.kind != KIND_UNDEFINED && right.kind != KIND_UNDEFINED;
+    int32_t l = left.value, r = right.value;
+    DSP -= 2;
+    if (!known) return Push(KIND_UNDEFINED, 0);
+    uint32_t ul = static_cast<uint32_t>(l), ur = static_cast<uint32_t>(r);
+    uint32_t shift = ur & 0xFFFF;  // one bit per step: 32 steps or more leave nothing but the sign
+    uint32_t result;
+    switch (op) {
+        case 0: result = ul | ur; break;
+        case 1: result = ul ^ ur; break;
+        case 2: result = ul & ur; break;
+        case 3: result = l == r; break;
+        case 4: result = l != r; break;
+        case 5: result = l < r; break;
+        case 6: result = l > r; break;
+        case 7: result = l <= r; break;
+        case 8: result = l >= r; break;
+        case 9: result = shift >= 32 ? 0 : ul << shift; break;
+        case 10:
+            if (shift >= 32) result = l < 0 ? 0xFFFFFFFFu : 0;
+            else result = l < 0 ? ~(~ul >> shift) : ul >> shift;
+            break;
+        case 11: result = ul + ur; break;
+        case 12: result = ul - ur; break;
+        case 13: result = ul * ur; break;
+        case 14:
+            if (r == 0) return 12;
+            result = r == -1 ? 0u - ul : static_cast<uint32_t>(l / r);  // -2^31 / -1 wraps to -2^31
+            break;
+        case 15:
+            if (r == 0) return 12;
+            result = r == -1 ? 0 : static_cast<uint32_t>(l % r);
+            break;
+        case 16: result = l != 0 || r != 0; break;
+        case 17: result = l != 0 && r != 0; break;
+        default: return 1;
+    }
+    return Push(KIND_NUMBER, static_cast<int32_t>(result));
+}
+
+int Run::Unary(int op) {
+    if (DSP < 0) return 1;
+    StackEntry& top = DataStack[DSP];
+    if (top.kind == KIND_UNDEFINED) return 0;
+    uint32_t v = static_cast<uint32_t>(top.value);
+    switch (op) {
+        case 0: v = 0u - v; break;
+        case 1: v = v == 0; break;
+        case 2: v = ~v; break;
+        case 3: v = v >> 8 & 0xFF; break;  // hi
+        case 4: v &= 0xFF; break;          // lo
+        default: return 1;
+    }
+    top.kind = KIND_NUMBER;
+    top.value = static_cast<int32_t>(v);
+    top.text.clear();
+    return 0;
+}
+
+size_t Run::ConvertString(std::string& text) {
+    size_t out = 0, i = 0, n = text.size();
+    auto digit = [&](int base) {
+        int d = i < n ? AsciiToValue[static_cast<unsigned char>(text[i])] : -1;
+        return d >= 0 && d < base ? d : -1;
+    };
+    while (i < n) {
+        char c = text[i++];
+        if (c != '\\') {
+            text[out++] = c;
+            continue;
+        }
+        if (i == n) break;  // a backslash at the very end gives nothing
+        char e = text[i++];
+        switch (e) {
+            case 'a': c = 7; break;
+            case 'b': c = 8; break;
+            case 'e': c = 27; break;
+            case 'f': c = 12; break;
+            case 'n': c = 10; break;
+            case 'r': c = 13; break;
+            case 't': c = 9; break;
+            case 'v': c = 11; break;
+            case 'x': {  // up to two hexadecimal digits; none gives 0
+                unsigned value = 0;
+                for (int k = 0, d; k < 2 && (d = digit(16)) >= 0; ++k, ++i) value = value * 16 + d;
+                c = static_cast<char>(value);
+                break;
+            }
+            default:
+                if (e >= '0' && e <= '9') {  // up to three decimal digits, low 8 bits
+                    unsigned value = static_cast<unsigned>(e - '0');
+                    for (int k = 1, d; k < 3 && (d = digit(10)) >= 0; ++k, ++i) value = value * 10 + d;
+                    c = static_cast<char>(value & 0xFF);
+                } else {
+                    c = e;
+                }
+        }
+        text[out++] = c;
+    }
+    text.resize(out);
+    return out;
+}
+
+}  // namespace qorv

@@ -1,0 +1,174 @@
+// The symbol table: collation, lookup and definition, and the end-of-pass-1 walk that reports
+// undefined names, writes the debug symbol section and lists the table.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <new>
+#include <ostream>
+#include <string>
+
+#include "run.h"
+
+namespace qorv {
+
+namespace {
+
+// Collation rank of each character code; lower ranks sort first. The end of a name ranks below
+// everything (0), then all control characters alike, blank to slash, the letters with each capital
+// just before its small letter, the digits, ":" to "@" and "[" to "`", and "{" upwards.
+constexpr std::array<uint8_t, 256> BuildRanks() {
+    std::array<uint8_t, 256> rank{};
+    int next = 1;
+    for (int c = 0x01; c <= 0x1F; ++c) rank[c] = 1;
+    ++next;
+    for (int c = 0x20; c <= 0x2F; ++c) rank[c] = next++;
+    for (int c = 'A'; c <= 'Z'; ++c) {
+        rank[c] = next++;
+        rank[c + 0x20] = next++;
+    }
+    for (int c = '0'; c <= '9'; ++c) rank[c] = next++;
+    for (int c = 0x3A; c <= 0x40; ++c) rank[c] = next++;
+    for (int c = 0x5B; c <= 0x60; ++c) rank[c] = next++;
+    for (int c = 0x7B; c <= 0xFF; ++c) rank[c] = next++;
+    return rank;
+}
+constexpr std::array<uint8_t, 256> kRank = BuildRanks();
+static_assert(kRank[0xFF] == 225, "every rank fits a byte and none is shared by accident");
+static_assert(kRank['A'] + 1 == kRank['a'] && kRank['a'] < kRank['B'] && kRank['z'] < kRank['0'] &&
+                  kRank['9'] < kRank['_'] && kRank['/'] < kRank['A'] && kRank[0x1F] < kRank[' '],
+              "capitals just before small letters, digits after letters, underscore after digits");
+
+// A new node; running out of memory here ends the run like any other allocation failure.
+SymbolNode& Enter(Run& run, SymbolTable::iterator hint, std::string_view name, int32_t value, int type,
+                  int flags) {
+    try {
+        SymbolNode node{std::string(name), std::string(), static_cast<uint8_t>(type),
+                        static_cast<uint8_t>(flags), value};
+        return run.Symbols.emplace_hint(hint, std::string(name), std::move(node))->second;
+    } catch (const std::bad_alloc&) {
+        run.Error(10);
+        throw RunExit{4};
+    }
+}
+
+std::string RightAligned(const std::string& text, size_t width) {
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+}  // namespace
+
+int strcmpxyz(std::string_view a, std::string_view b) {
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        int d = kRank[static_cast<uint8_t>(a[i])] - kRank[static_cast<uint8_t>(b[i])];
+        if (d != 0) return d;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+// 1 empty table; 4 found (node = it); 2 or 3 not found, node = its neighbour in collation order,
+// the name belonging before it (2) or after it (3).
+int Run::SearchTree(std::string_view name, SymbolNode*& node) {
+    node = nullptr;
+    if (Symbols.empty()) return 1;
+    auto it = Symbols.lower_bound(name);
+    if (it == Symbols.end()) {
+        node = &std::prev(it)->second;
+        return 3;
+    }
+    node = &it->second;
+    return strcmpxyz(it->first, name) == 0 ? 4 : 2;
+}
+
+int Run::SetIdentifier(std::string_view name, int32_t value, int type, int flags) {
+    auto it = Symbols.lower_bound(name);
+    if (it == Symbols.end() || strcmpxyz(it->first, name) != 0) {
+        Enter(*this, it, name, value, type, flags);
+        return 0;
+    }
+    SymbolNode& node = it->second;
+    if (node.type != SYM_LABEL) {
+        node.value = value;
+        node.type = static_cast<uint8_t>(type);
+        node.flags = static_cast<uint8_t>(flags);
+        return 0;
+    }
+    if (Pass == 0) return 4;
+    return node.value == value ? 0 : 18;  // a fixed label keeps its pass-1 value
+}
+
+int Run::GetIdentifier(std::string_view name, int32_t& value) {
+    auto it = Symbols.lower_bound(name);
+    if (it != Symbols.end() && strcmpxyz(it->first, name) == 0) {
+        value = it->second.value;
+        return it->second.type;
+    }
+    value = 0;
+    if (specialIfMode) return SYM_LABEL;  // an unknown name in a condition reads as 0
+    value = CurrentLine();
+    Enter(*this, it, name, value, SYM_UNDEFINED, 0);
+    return SYM_UNDEFINED;
+}
+
+void Run::CheckLabels() {
+    std::ostream* debug = DebugFile.get();
+    if (debug) debug->put(0);  // ends the file-name section
+    for (auto& entry : Symbols) {
+        SymbolNode& node = entry.second;
+        if (node.type == SYM_UNDEFINED) {
+            std::string line = "File " + mainFileName + ", Line " + std::to_string(node.value) +
+                               " : Undefined label " + node.name;
+            Out << line << '\n';
+            if (ListStream && !ListToStdout) ListLine(line);
+            ++NumErrors;
+        } else if (debug && node.type != SYM_MACRO) {
+            bool wide = (static_cast<uint32_t>(node.value) >> 16) != 0;
+            if (wide) node.flags |= 0x80;
+            // The length is one byte: a longer name (possible only through -D) is written cut.
+            size_t length = std::min<size_t>(node.name.size(), 255);
+            debug->put(static_cast<char>(length));
+            debug->write(node.name.data(), static_cast<std::streamsize>(length));
+            debug->put(static_cast<char>(node.flags));
+            if (wide) putl(node.value, *debug);
+            else puti(node.value & 0xFFFF, *debug);
+        }
+    }
+    if (debug) debug->put(0);  // ends the symbol section
+    if (Table) ListSymbols();
+}
+
+void Run::ListSymbols() {
+    if (ListBeenOn) {
+        if (ListStream) *ListStream << '\n';
+        LineNumber = -1;
+        NewLine();
+    }
+    Center("Symbol Table");
+    NewLine();
+    ListLine("");
+    ListLine("              Symbol   Value        Decimal");
+    ListLine("");
+    int count = 0;
+    char text[48];
+    for (const auto& entry : Symbols) {
+        const SymbolNode& node = entry.second;
+        if (node.type == SYM_UNDEFINED) continue;
+        std::string line = RightAligned(node.name, 20) + " : ";
+        if (node.type == SYM_MACRO) {
+            ListLine(line + "<macro>");
+            continue;
+        }
+        ++count;
+        const char* marker = node.type == SYM_SET ? "   *" : "";
+        long value = node.value;
+        if (value >= -32768 && value <= 65535)
+            std::snprintf(text, sizeof text, "$%04lx     %10ld%s", value & 0xFFFFL, value, marker);
+        else
+            std::snprintf(text, sizeof text, "$%08lx %10ld%s", static_cast<unsigned long>(static_cast<uint32_t>(node.value)), value,
+                          marker);
+        ListLine(line + text);
+    }
+    ListLine("\n" + std::to_string(count) + " labels used\n");
+}
+
+}  // namespace qorv
