@@ -1,0 +1,169 @@
+// File commands of the main window: open, load, save, close.
+
+#include "frmEdit.h"
+
+#include "CommentVersion.h"
+#include "DocumentManager.h"
+#include "Settings.h"
+#include "modUtils.h"
+#include "platform/EditorControl.h"
+#include "platform/Prompts.h"
+#include "platform/SettingsStore.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString Title = QStringLiteral("Marlinde");
+
+QString TrimSpaces(const QString &text) {
+    int first = 0;
+    int last = static_cast<int>(text.size()) - 1;
+    while (first <= last && text[first] == QLatin1Char(' '))
+        ++first;
+    while (last >= first && text[last] == QLatin1Char(' '))
+        --last;
+    return text.mid(first, last - first + 1);
+}
+
+// Whether the file can be read at all; the reason when not.
+bool Readable(const QString &path, QString *reason) {
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        *reason = QStringLiteral("%1 is a folder, not a file.").arg(path);
+        return false;
+    }
+    if (!info.isFile()) {
+        *reason = QStringLiteral("%1 is not a regular file.").arg(path);
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *reason = QStringLiteral("Cannot open %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void frmEdit::OpenDocument() {
+    const QString name =
+        m_prompts.OpenFileName(QStringLiteral("Open source file"), QStringLiteral("Assembler Files|*.asm;*.in|All Files|*.*"));
+    if (name.isEmpty())
+        return;
+    // A file that cannot be read opens nothing, not even an empty document.
+    QString reason;
+    if (!Readable(name, &reason)) {
+        m_prompts.Message(Prompts::Icon::Warning, Title, reason);
+        return;
+    }
+    m_documents->NewDocument(false);
+    LoadFile(name);
+    m_lastFile = QFileInfo(name).absoluteFilePath();
+}
+
+bool frmEdit::LoadFile(const QString &path) {
+    const int current = m_documents->Current();
+    if (path.isEmpty() || !QFileInfo::exists(path) || !m_documents->IsValid(current))
+        return false;
+    const QString fullPath = QFileInfo(path).absoluteFilePath();
+    EditorControl *editor = m_documents->Editor(current);
+    QString error;
+    if (!editor->LoadFromFile(fullPath, &error)) {
+        m_prompts.Message(Prompts::Icon::Warning, Title, error);
+        return false;
+    }
+    m_documents->SetModified(current, false);
+    m_documents->SetTabFile(current, fullPath);
+    m_documents->UpdateWindowCaption();
+
+    const QString caret = m_settings.ReadSession(m_documents->TabName(current));
+    const int colon = caret.indexOf(QLatin1Char(':'));
+    if (colon >= 0) {
+        const int line = NumericInt(caret.left(colon));
+        const int column = NumericInt(caret.mid(colon + 1));
+        if (line < editor->LineCount())
+            editor->SetSelection({line, column, line, column}, true);
+    }
+    m_documents->LayoutTabs();
+    Status(QStringLiteral("Opened ") + m_documents->TabPath(current));
+    return true;
+}
+
+bool frmEdit::SaveDocument(int index, bool saveAs) {
+    if (!m_documents->IsValid(index))
+        return false;
+    QString path = m_documents->TabPath(index);
+    QString proposal = QStringLiteral("untitled.asm");
+    if (saveAs) {
+        proposal = path;
+        path.clear();
+    }
+    // The overwrite question; answers whether the name may be used.
+    auto mayWrite = [this](const QString &name) {
+        return !QFileInfo::exists(name) ||
+               m_prompts.Question(Title, QStringLiteral("A file with this name already exists.\r\nOverwrite file?"),
+                                  Prompts::Buttons::YesNo, Prompts::Answer::No) == Prompts::Answer::Yes;
+    };
+    if (path.isEmpty()) {
+        QString answer = TrimSpaces(m_prompts.InputBox(QStringLiteral("Enter filename:"), QStringLiteral("Save"), proposal));
+        if (!answer.isEmpty()) {
+            answer = QDir::current().absoluteFilePath(answer);
+            if (!mayWrite(answer))
+                answer.clear();
+        }
+        path = answer;
+    }
+    EditorControl *editor = m_documents->Editor(index);
+    if (mnuFileVersioning->isChecked() && !path.isEmpty()) {
+        const int number = StampVersion(*editor);
+        path = VersionedFileName(path, number);
+        m_lastFile = path;
+        if (!mayWrite(path))
+            path.clear();
+    }
+    if (path.isEmpty())
+        return false;
+    QString error;
+    if (!editor->SaveToFile(path, &error)) {
+        // The document keeps its name and stays modified: nothing is lost.
+        m_prompts.Message(Prompts::Icon::Warning, Title, error);
+        return false;
+    }
+    m_documents->SetTabFile(index, path);
+    m_documents->UpdateWindowCaption();
+    m_documents->SetModified(index, false);
+    Status(path + QStringLiteral(" saved."));
+    return true;
+}
+
+bool frmEdit::CloseDocument() {
+    const int current = m_documents->Current();
+    if (current == -1)
+        return false;
+    if (m_documents->IsModified(current)) {
+        const QString name = m_documents->TabName(current);
+        const Prompts::Answer answer = m_prompts.Question(
+            QStringLiteral("Close"),
+            (name.isEmpty() ? QStringLiteral("This file") : name) + QStringLiteral(" has been modified.\r\nSave changes?"),
+            Prompts::Buttons::YesNoCancel, Prompts::Answer::Yes);
+        if (answer == Prompts::Answer::Cancel)
+            return true;
+        // A save that did not take place (name prompt cancelled, overwrite declined, write failed)
+        // keeps the document open rather than losing its changes.
+        if (answer == Prompts::Answer::Yes && !SaveDocument(current, false))
+            return true;
+    }
+    m_documents->SetModified(current, false);
+    const Range selection = m_documents->Editor(current)->GetSelection(true);
+    m_settings.WriteSetting(m_documents->TabName(current),
+                            QString::number(selection.StartLine) + QLatin1Char(':') + QString::number(selection.StartColumn),
+                            QLatin1String(SectionMain));
+    m_documents->RemoveCurrentDocument();
+    Status(m_documents->Current() != -1 ? QStringLiteral("Closed.") : QStringLiteral("No open files."));
+    return false;
+}

@@ -1,0 +1,161 @@
+#pragma once
+// The editor component: one instance per document. The rest of the editor talks only to this
+// class; QScintilla stays hidden behind it.
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QWidget>
+#include <stdexcept>
+
+class QsciScintilla;
+class SourceLexer;
+class FindReplaceDialog;
+
+// Zero-based positions; a new one is all 0.
+struct Position {
+    int Line = 0;
+    int Column = 0;
+};
+
+struct Range {
+    int StartLine = 0;
+    int StartColumn = 0;
+    int EndLine = 0;
+    int EndColumn = 0;
+};
+
+struct EditorFont {
+    QString Name;
+    double Size = 8;
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool Strikethrough = false;
+};
+
+// Every list is one text whose entries are separated by LF.
+struct LanguageDefinition {
+    bool CaseSensitive = false;
+    QString Keywords;
+    QString Operators;
+    QString SingleLineComments;
+    QString MultiLineComments1;
+    QString MultiLineComments2;
+    QString ScopeKeywords1;
+    QString ScopeKeywords2;
+    QString StringDelims;
+    QString EscapeChar;
+    QString TerminatorChar;
+    int Style = 0;
+};
+
+// Command numbers of EditorCommand.
+enum EditorCommandNumber : int {
+    CmdCut = 197,
+    CmdCopy = 198,
+    CmdPaste = 140,
+    CmdFind = 178,
+    CmdFindNext = 176,
+    CmdFindPrevious = 174,
+    CmdReplace = 169,
+};
+
+// Colour classes; colours are 24-bit RGB numbers with red in the low byte.
+enum ColorClass : int {
+    ClrClassWindow = 0,
+    ClrClassBookmark = 2,
+    ClrClassBookmarkBk = 3,
+    ClrClassText = 4,
+    ClrClassTextBk = 5,
+    ClrClassNumber = 6,
+    ClrClassNumberBk = 7,
+    ClrClassKeyword = 8,
+    ClrClassKeywordBk = 9,
+    ClrClassOperator = 10,
+    ClrClassOperatorBk = 11,
+    ClrClassComment = 14,
+    ClrClassCommentBk = 15,
+    ClrClassString = 16,
+    ClrClassStringBk = 17,
+};
+
+// Raised when the editing core cannot be created.
+class EditorUnavailable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class EditorControl : public QWidget {
+    Q_OBJECT
+public:
+    explicit EditorControl(QWidget *parent = nullptr);
+    ~EditorControl() override;
+
+    static void RegisterLanguage(const QString &name, const LanguageDefinition &definition);
+
+    // Setting the text starts a fresh history: undo is emptied and the text counts as unmodified.
+    QString Text() const;
+    void SetText(const QString &text);
+
+    // Files are taken byte for byte: whatever was loaded is saved back unchanged when unedited,
+    // including NUL bytes, invalid UTF-8 and any line ends. Saving is atomic.
+    bool LoadFromFile(const QString &path, QString *error);
+    bool SaveToFile(const QString &path, QString *error);
+
+    bool ModifiedFlag() const;
+
+    int LineCount() const;
+    QString GetLineText(int line) const;
+    int GetLineLength(int line) const;
+
+    Range GetSelection(bool normalized) const;
+    void SetSelection(const Range &range, bool scroll);
+    void SelectLine(int line, bool scroll);
+    QString SelectedText() const;
+    void SetSelectedText(const QString &text);
+    void DeleteSelection();
+    void InsertText(const QString &text, const Position &at);
+    void InsertLine(int line, const QString &text);
+    void DeleteLine(int line);
+
+    void EditorCommand(int command);
+
+    bool UndoAvailable() const;
+    void UndoLast();
+
+    void SetColor(int colorClass, int color);
+    int GetColor(int colorClass) const;
+
+    EditorFont Font() const { return m_font; }
+    void SetFont(const EditorFont &font);
+
+    QString Language() const { return m_language; }
+    void SetLanguage(const QString &name);
+
+signals:
+    // Key code is a Windows virtual-key code; shift bits are 1 Shift, 2 Ctrl, 4 Alt.
+    void KeyDown(EditorControl *editor, int keyCode, int shift);
+    void ModifiedChanged(EditorControl *editor);
+    void SelectionChanged(EditorControl *editor);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QByteArray Bytes() const;
+    void SetBytes(const QByteArray &bytes);
+    QString LineEnd() const;
+    void InsertAt(const QString &text, long position);
+    int PositionOf(int line, int column) const;
+    void ApplyColor(int colorClass);
+    void ApplyFont();
+    FindReplaceDialog *FindDialog();
+
+    QsciScintilla *m_sci;
+    SourceLexer *m_lexer;
+    FindReplaceDialog *m_find = nullptr;
+    QHash<int, int> m_colors;
+    EditorFont m_font;
+    QString m_language;
+};

@@ -1,0 +1,36 @@
+#pragma once
+// Every modal question the editor asks goes through one Prompts object, so that tests can answer
+// them. Texts use CR LF for line breaks, as the program writes them.
+
+#include <QString>
+
+class QWidget;
+
+class Prompts {
+public:
+    enum class Icon { Warning, Information, Question };
+    enum class Buttons { YesNo, YesNoCancel };
+    enum class Answer { Yes, No, Cancel };
+
+    virtual ~Prompts() = default;
+
+    virtual void Message(Icon icon, const QString &title, const QString &text) = 0;
+    virtual Answer Question(const QString &title, const QString &text, Buttons buttons, Answer defaultButton) = 0;
+    // The answer, or "" when cancelled.
+    virtual QString InputBox(const QString &prompt, const QString &title, const QString &defaultText) = 0;
+    // filter as "Description|patterns|Description|patterns", patterns separated by ";".
+    // The chosen path, or "" when cancelled.
+    virtual QString OpenFileName(const QString &title, const QString &filter) = 0;
+};
+
+// The real dialogs.
+class DialogPrompts : public Prompts {
+public:
+    void Message(Icon icon, const QString &title, const QString &text) override;
+    Answer Question(const QString &title, const QString &text, Buttons buttons, Answer defaultButton) override;
+    QString InputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
+    QString OpenFileName(const QString &title, const QString &filter) override;
+};
+
+// "Assembler Files|*.asm;*.in|All Files|*.*" -> "Assembler Files (*.asm *.in);;All Files (*)"
+QString FileDialogFilter(const QString &filter);

@@ -1,0 +1,72 @@
+#pragma once
+// Shared by the editor tests: scripted answers to every question, and a main() that points the
+// user's configuration folder at a temporary one before anything reads it.
+
+#include "platform/Prompts.h"
+
+#include <QApplication>
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+class ScriptedPrompts : public Prompts {
+public:
+    struct Asked {
+        QString Kind;  // "message", "question", "input", "open"
+        QString Title;
+        QString Text;
+        Icon MessageIcon = Icon::Information;
+    };
+
+    QList<Asked> Log;
+    QList<Answer> Answers;
+    QStringList Inputs;
+    QStringList Files;
+    int Unscripted = 0;  // questions that came without a scripted answer
+
+    void Message(Icon icon, const QString &title, const QString &text) override {
+        Log.append({QStringLiteral("message"), title, text, icon});
+    }
+    Answer Question(const QString &title, const QString &text, Buttons, Answer) override {
+        Log.append({QStringLiteral("question"), title, text, Icon::Question});
+        if (Answers.isEmpty()) {
+            ++Unscripted;
+            return Answer::Cancel;
+        }
+        return Answers.takeFirst();
+    }
+    QString InputBox(const QString &prompt, const QString &title, const QString &defaultText) override {
+        Log.append({QStringLiteral("input"), title, prompt + QLatin1Char('|') + defaultText, Icon::Question});
+        if (Inputs.isEmpty()) {
+            ++Unscripted;
+            return QString();
+        }
+        return Inputs.takeFirst();
+    }
+    QString OpenFileName(const QString &title, const QString &filter) override {
+        Log.append({QStringLiteral("open"), title, filter, Icon::Question});
+        if (Files.isEmpty()) {
+            ++Unscripted;
+            return QString();
+        }
+        return Files.takeFirst();
+    }
+
+    QStringList Texts(const QString &kind) const {
+        QStringList texts;
+        for (const Asked &asked : Log)
+            if (asked.Kind == kind)
+                texts << asked.Text;
+        return texts;
+    }
+};
+
+#define IDE_TEST_MAIN(TestClass)                                         \
+    int main(int argc, char *argv[]) {                                   \
+        QTemporaryDir config;                                            \
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());         \
+        QApplication app(argc, argv);                                    \
+        TestClass test;                                                  \
+        return QTest::qExec(&test, argc, argv);                          \
+    }
