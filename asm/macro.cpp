@@ -1,0 +1,148 @@
+// Macro definitions and the argument text of macro calls. The stored body has parameter names
+// replaced by \1..\9 and local names marked with \?; expansions are replayed by the input stack.
+#include <cctype>
+
+#include "run.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr size_t MaxParams = 9;
+constexpr size_t MaxLocals = 20;
+constexpr size_t WorkArea = 5000;  // the stored text and its terminating zero
+constexpr size_t LineReserve = 256;
+constexpr int MaxIdentifier = 31;
+
+bool IdentifierStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '?'; }
+bool IdentifierChar(char c) { return IdentifierStart(c) || std::isdigit(static_cast<unsigned char>(c)); }
+
+}  // namespace
+
+int Run::ReadNames(std::vector<std::string>& names, size_t limit) {
+    bool expectName = true;
+    for (;;) {
+        const int token = Scanner(1);
+        if (token == T_NEWLINE) return 0;
+        if (expectName && token == T_IDENTIFIER) {
+            if (names.size() == limit) return 10;
+            names.emplace_back(Identifier);
+            expectName = false;
+        } else if (!expectName && token == CommaToken) {
+            expectName = true;
+        } else {
+            return 1;
+        }
+    }
+}
+
+int Run::AddBodyLine(std::string& text, const std::vector<std::string>& params, std::vector<std::string>& locals,
+                     bool& ended) {
+    auto same = [this](const std::string& a, const char* b) { return CompareFunction(a.c_str(), b) == 0; };
+    const char* at = LineBuffer;
+    bool first = true;
+    for (;;) {
+        const size_t spaceStart = text.size();
+        while (std::isspace(static_cast<unsigned char>(*at))) text += *at++;
+        if (*at == '\0') return 0;
+        if (IdentifierStart(*at)) {
+            const char* start = at;
+            while (IdentifierChar(*at) && at - start < MaxIdentifier) ++at;
+            const std::string word(start, at);
+            if (first && same(word, "endm")) {
+                text.resize(spaceStart);
+                ended = true;
+                return 0;
+            }
+            if (first && same(word, "local")) {
+                text.resize(spaceStart);
+                input = at;
+                return ReadNames(locals, MaxLocals);
+            }
+            first = false;
+            size_t param = 0;
+            while (param < params.size() && !same(word, params[param].c_str())) ++param;
+            if (param < params.size()) {
+                text += '\\';
+                text += static_cast<char>('1' + param);
+                continue;
+            }
+            text += word;
+            for (const std::string& local : locals) {
+                if (!same(word, local.c_str())) continue;
+                // \? becomes four digits: the blanks it takes keep the rest of the line in place.
+                text += "\\?";
+                for (int blanks = 0; blanks < 4 && *at == ' '; ++blanks) ++at;
+                break;
+            }
+            continue;
+        }
+        if (*at == '"') {  // names inside a quoted text stay as written
+            text += *at++;
+            while (*at != '\0' && *at != '"' && *at != '\n') text += *at++;
+            continue;
+        }
+        text += *at++;
+    }
+}
+
+// name macro [param [, param]...]
+int Run::BuildMacro(int) {
+    const std::string name = Label;
+    Label.clear();
+    std::vector<std::string> params, locals;
+    if (int r = ReadNames(params, MaxParams)) return r;
+    PrintLine();
+
+    std::string text;
+    const int depth = FSP;
+    for (;;) {
+        if (ReadLine() != 0) break;  // end of input
+        if (WorkArea - text.size() < LineReserve) return 10;
+        bool ended = false;
+        if (int r = AddBodyLine(text, params, locals, ended)) return r;
+        if (ended) break;
+        // Replacements can make a line longer than it was; the text never outgrows the area.
+        if (text.size() >= WorkArea) return 10;
+        PrintLine();
+        if (FSP != depth) break;  // the file or expansion holding the definition has ended
+    }
+    PrintLine();
+    input = "";
+    StateMachine = 0;
+    if (Pass == 0) {
+        if (SetIdentifier(name, 0, SYM_MACRO, 0) == 4) return 17;
+        SymbolNode* node = nullptr;
+        if (SearchTree(name, node) == 4) node->body = text;
+    }
+    return FSP != depth ? 26 : 0;
+}
+
+// The arguments of a call, from the rest of its line: commas outside quotes and parentheses
+// separate them (as 0x1F); a semicolon ends the text even inside quotes.
+std::string Run::MacroCallText(const char* rest) {
+    std::string text;
+    while (*rest == ' ' || *rest == '\t') ++rest;
+    char quote = 0;
+    int depth = 0;
+    for (; *rest != '\0' && *rest != '\n' && *rest != ';'; ++rest) {
+        const char c = *rest;
+        if (c == 0x1F || c == '\r') continue;
+        if (quote != 0) {
+            if (c == quote) quote = 0;
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            if (depth > 0) --depth;
+        } else if (c == ',' && depth == 0) {
+            text += '\x1F';
+            continue;
+        }
+        text += c;
+    }
+    return text;
+}
+
+}  // namespace qorv

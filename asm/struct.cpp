@@ -1,0 +1,115 @@
+// Structure definitions: consecutive offsets for named fields, defined as symbols; nothing is
+// emitted. The grammar calls these actions while the definition's lines are parsed.
+#include <cstdio>
+
+#include "run.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr int StructFlags = 0x40;  // defined in a structure; the low bits give the field kind
+
+// An operand off the value stack: 15 when undefined, 1 when the stack holds no number.
+int PopNumber(Run& run, int32_t& value) {
+    if (run.DSP < 0) return 1;
+    const StackEntry& entry = run.DataStack[run.DSP];
+    if (entry.kind == KIND_UNDEFINED) return 15;
+    if (entry.kind != KIND_NUMBER) return 1;
+    value = entry.value;
+    --run.DSP;
+    return 0;
+}
+
+int PopName(Run& run, std::string& name) {
+    if (run.DSP < 0 || run.DataStack[run.DSP].kind != KIND_STRING) return 1;
+    name = std::move(run.DataStack[run.DSP].text);
+    --run.DSP;
+    return 0;
+}
+
+int32_t SignExtended(uint16_t offset) { return static_cast<int16_t>(offset); }
+
+}  // namespace
+
+// struct name [, start]
+int Run::StartStruct(int arg) {
+    int32_t start = 0;
+    if (arg == 1)
+        if (int r = PopNumber(*this, start)) return r;
+    if (int r = PopName(*this, StructName)) return r;
+    StructOffset = static_cast<uint16_t>(start);
+    StructValue = StructOffset;
+    ListStruct(true);
+    return 0;
+}
+
+// db name | dw name | dd name | ds name, n | label name
+int Run::AddStruct(int arg) {
+    int32_t size = arg;
+    if (arg == 3) {
+        int32_t count = 0;
+        if (int r = PopNumber(*this, count)) return r;
+        size = static_cast<int16_t>(count);
+        if (size < 1) return 14;
+    }
+    std::string name;
+    if (int r = PopName(*this, name)) return r;
+    StructValue = StructOffset;
+    if (SetIdentifier(name, SignExtended(StructOffset), SYM_LABEL, StructFlags | arg) == 4) return 17;
+    StructOffset = static_cast<uint16_t>(StructOffset + size);
+    ListStruct(true);
+    return 0;
+}
+
+// align | align n | ds n
+int Run::PadStruct(int arg) {
+    if (arg == 0) {
+        if (StructOffset & 1) ++StructOffset;
+    } else {
+        int32_t n = 0;
+        if (int r = PopNumber(*this, n)) return r;
+        if (arg == 1) {
+            const int32_t boundary = static_cast<int16_t>(n);
+            if (boundary < 2) return 14;
+            const int32_t rest = StructOffset % boundary;
+            if (rest != 0) StructOffset = static_cast<uint16_t>(StructOffset + boundary - rest);
+        } else {
+            if (n < 1) return 14;
+            StructOffset = static_cast<uint16_t>(StructOffset + n);
+        }
+    }
+    ListStruct(false);
+    return 0;
+}
+
+// end struct: the token end closes structure mode before the line's end is scanned.
+int Run::StopStruct(int) {
+    StructBusy = 0;
+    return 0;
+}
+
+// The struct keyword's action, after the whole definition was parsed: the name gets the size.
+int Run::EndStruct(int) {
+    const int r = SetIdentifier(StructName, SignExtended(StructOffset), SYM_LABEL, StructFlags);
+    StructName.clear();
+    StructBusy = 0;
+    return r == 4 ? 17 : 0;
+}
+
+void Run::ListStruct(bool withValue) {
+    if (Listing <= 0) return;
+    std::string line(LineBuffer);
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    const int room = Width - LeftOffset;
+    if (static_cast<int>(line.size()) > room) line.resize(room > 0 ? room : 0);
+    const char* filler = ShowCycles ? "     " : "";
+    char head[32];
+    if (withValue)
+        std::snprintf(head, sizeof head, "%04x =                  ", static_cast<unsigned>(StructValue));
+    else
+        std::snprintf(head, sizeof head, "%24s", "");
+    ListLine(std::string(head) + filler + line);
+}
+
+}  // namespace qorv
