@@ -221,7 +221,6 @@ public:
     int Feed = 0;
     int LabelColumn = 0;
     char Identifier[256] = {};
-    int ScanError = 0;  // for a rejected token (-1, -2): the error to report, 2 or 5 (value stack full)
     static const int8_t CharClass[256];     // character class of each code
     static const int8_t AsciiToValue[256];  // digit value in bases up to 36, -1 for other codes
     static const char* const T_symbol[58];  // terminal names by token code
@@ -229,7 +228,6 @@ public:
     int NextToken(int mode);
     int EndOfLine() const;
     int LineEnd();
-    int Reject(int code, int error);
     int PushToken(int code, EntryKind kind, int32_t value, std::string text = std::string());
     int ScanNumber();
     int ScanString();

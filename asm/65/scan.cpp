@@ -119,15 +119,13 @@ int Run::Scanner(int mode) {
 
 int Run::EndOfLine() const { return StructBusy ? T_NEWLINE2 : T_NEWLINE; }
 
-int Run::Reject(int code, int error) {
-    ScanError = error;
-    return code;
-}
-
 int Run::PushToken(int code, EntryKind kind, int32_t value, std::string text) {
-    // A value that no longer fits on the stack rejects the token: the statement is abandoned.
-    if (Push(kind, value, std::move(text)) != 0) return Reject(T_BAD_TOKEN, 5);
-    return code;
+    // A value that no longer fits on the stack is reported here; the parser sees the error count
+    // grow and abandons the statement.
+    int error = Push(kind, value, std::move(text));
+    if (error == 0) return code;
+    Error(error);
+    return T_BAD_TOKEN;
 }
 
 int Run::NextToken(int mode) {
@@ -158,7 +156,7 @@ int Run::NextToken(int mode) {
     if (c == 0 || cls == 6) return LineEnd();
     if (cls < 0) {
         while (*input != 0 && CharClass[static_cast<unsigned char>(*input)] < 0) ++input;
-        return Reject(T_BAD_TOKEN, 2);
+        return T_BAD_TOKEN;
     }
     switch (cls) {
         case 1:
@@ -197,12 +195,12 @@ int Run::ScanNumber() {
     uint32_t value = ReadDigits(input, 10);
     char next = *input;
     if (next == 'x' || next == 'b') {
-        if (value != 0) return Reject(T_BAD_TOKEN, 2);
+        if (value != 0) return T_BAD_TOKEN;
         ++input;
         value = ReadDigits(input, next == 'x' ? 16 : 2);
     } else if (next == '#') {
         ++input;
-        if (value < 2 || value > 36) return Reject(T_BAD_TOKEN, 2);
+        if (value < 2 || value > 36) return T_BAD_TOKEN;
         value = ReadDigits(input, value);
     }
     return PushToken(T_NUMBER, KIND_NUMBER, static_cast<int32_t>(value));
@@ -213,11 +211,11 @@ int Run::ScanString() {
     char delimiter = *input++;
     size_t length = 0;
     while (*input != delimiter && *input != '\n' && *input != 0) {
-        if (length == 250) return Reject(T_BAD_STRING, 2);
+        if (length == 250) return T_BAD_STRING;
         Identifier[length++] = *input++;
     }
     Identifier[length] = 0;
-    if (*input != delimiter) return Reject(T_BAD_STRING, 2);
+    if (*input != delimiter) return T_BAD_STRING;
     ++input;
     return PushToken(T_STRING, KIND_STRING, 0, std::string(Identifier, length));
 }
@@ -261,7 +259,7 @@ int Run::ScanIdentifier(int mode) {
     }
     if (type == SYM_MACRO) {
         int code = PushToken(T_NUMBER, KIND_UNDEFINED, 0);
-        return Pass != 0 && code == T_NUMBER ? Reject(T_BAD_TOKEN, 2) : code;
+        return Pass != 0 ? T_BAD_TOKEN : code;  // a macro name is no value in pass 2
     }
     return PushToken(T_NUMBER, KIND_NUMBER, value);
 }
