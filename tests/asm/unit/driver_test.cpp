@@ -1,0 +1,405 @@
+// Option reading, the listing's page layout and statement lines, and the diagnostic formats.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run.h"
+
+namespace qorv {
+namespace {
+
+struct DriverTest : ::testing::Test {
+    std::ostringstream out, err, list;
+    qorv::Run run{out, err};
+
+    void OpenListing(const std::string& title = "PROG.ASM") {
+        run.ListStream = &list;
+        run.ListTitle = title;
+    }
+    void SetLine(const char* text) { std::strncpy(run.LineBuffer, text, sizeof run.LineBuffer - 1); }
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// ---- Options ----
+
+TEST_F(DriverTest, OptionValues) {
+    struct Case {
+        std::vector<std::string> args;
+        int width, numLines, srecords, extInstr;
+        std::string printed;
+    };
+    const Case cases[] = {
+        {{"-w10"}, 60, 65, 0, -2, ""},
+        {{"-w999"}, 200, 65, 0, -2, ""},
+        {{"-w"}, 131, 65, 0, -2, ""},
+        {{"-w100"}, 100, 65, 0, -2, ""},
+        {{"-w70000"}, 200, 65, 0, -2, ""},  // 70000 wraps to 4464 in 16 bits, then the limit
+        {{"-h5"}, 79, 20, 0, -2, ""},
+        {{"-h19"}, 79, 20, 0, -2, ""},
+        {{"-h0"}, 79, 0, 0, -2, ""},
+        {{"-h66"}, 79, 66, 0, -2, ""},
+        {{"-hx"}, 79, 65, 0, -1, "Page length missing after -h.\n"},
+        {{"-s7"}, 79, 65, 0, -2, ""},
+        {{"-s"}, 79, 65, 1, -2, ""},
+        {{"-s2"}, 79, 65, 2, -2, ""},
+        {{"-s0"}, 79, 65, 0, -2, ""},
+        {{"-x"}, 79, 65, 0, -1, ""},
+        {{"-x1"}, 79, 65, 0, 1, ""},
+        {{"-x5"}, 79, 65, 0, 5, ""},
+        {{"-x6"}, 79, 65, 0, 0, ""},
+        {{"-s2x2w120h30"}, 120, 30, 2, 2, ""},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream o, e;
+        qorv::Run r(o, e);
+        r.ReadOptions(c.args);
+        SCOPED_TRACE(c.args[0]);
+        EXPECT_EQ(r.Width, c.width);
+        EXPECT_EQ(r.NumLines, c.numLines);
+        EXPECT_EQ(r.SRecords, c.srecords);
+        EXPECT_EQ(r.ExtInstr, c.extInstr);
+        EXPECT_EQ(o.str(), c.printed);
+    }
+}
+
+TEST_F(DriverTest, OptionFlagsAndNames) {
+    EXPECT_TRUE(run.ReadOptions({"-cgimnpqtuvz", "-", "+q", "-l", "-pl", "prog"}));
+    EXPECT_EQ(run.ShowCycles, 1);
+    EXPECT_EQ(run.LeftOffset, 30);
+    EXPECT_EQ(run.debugInfo, 1);
+    EXPECT_TRUE(run.IgnoreCase);
+    EXPECT_EQ(run.macroExpand, 1);
+    EXPECT_EQ(run.NoOpt, 1);
+    EXPECT_EQ(run.Listing, 2);
+    EXPECT_EQ(run.Quiet, 1);
+    EXPECT_EQ(run.Table, 1);
+    EXPECT_EQ(run.usageMap, 1);
+    EXPECT_EQ(run.Verbose, 1);
+    EXPECT_EQ(run.Filler, 0);
+    EXPECT_EQ(run.Pass2Listing, 2);
+    EXPECT_EQ(run.mainFileName, "prog");
+    EXPECT_TRUE(run.listFileName.empty());
+}
+
+TEST_F(DriverTest, NameOptionsTakeTheRestOfTheArgument) {
+    // -lt names the listing t: the t is not the symbol table option.
+    EXPECT_FALSE(run.ReadOptions({"-lt", "-ocode.prg", "-Iinc", "-Ilib/x"}));
+    EXPECT_EQ(run.listFileName, "t");
+    EXPECT_EQ(run.Table, 0);
+    EXPECT_EQ(run.Pass2Listing, 0);
+    EXPECT_EQ(run.binFileName, "code.prg");
+    EXPECT_TRUE(run.OutputNamed);
+    EXPECT_EQ(run.includePath, ";inc;lib/x");
+}
+
+TEST_F(DriverTest, EmptyOutputNameCountsAsGiven) {
+    run.ReadOptions({"-o", "x.asm"});
+    EXPECT_TRUE(run.OutputNamed);
+    EXPECT_EQ(run.binFileName, "");
+}
+
+TEST_F(DriverTest, OptionSummaryListsEachLetterOnce) {
+    EXPECT_EQ(run.OptionSummary(), "-DIcghilmnopqstuvwxz");
+}
+
+TEST_F(DriverTest, SecondSourceEndsTheRun) {
+    try {
+        run.ReadOptions({"a.asm", "b.asm", "-w100"});
+        FAIL() << "no end";
+    } catch (const RunExit& end) {
+        EXPECT_EQ(end.status, 1);
+    }
+    EXPECT_EQ(out.str(), "Only one input file can be specified.\n");
+    EXPECT_EQ(run.Width, 79);
+}
+
+TEST_F(DriverTest, CompareFunctionFoldsToSmallLettersUnderIgnoreCase) {
+    EXPECT_LT(run.CompareFunction("LDA", "lda"), 0);
+    run.IgnoreCase = true;
+    EXPECT_EQ(run.CompareFunction("LDA", "lda"), 0);
+    // "_" lies between capitals and small letters: folding to small letters keeps it below them.
+    EXPECT_LT(run.CompareFunction("_X", "A"), 0);
+    EXPECT_LT(run.CompareFunction("LD", "lda"), 0);
+    EXPECT_GT(run.CompareFunction("ldx", "LDA"), 0);
+}
+
+// ---- Page headers ----
+
+TEST_F(DriverTest, PageHeaderAtDefaultWidth) {
+    OpenListing();
+    run.NewLine();
+    // Width 79: the title (32 characters), 79 - 32 - 10 = 37 blanks, "Page    1" (78 in all);
+    // the title line has (79 - 8 - 3) / 2 = 34 dashes on each side.
+    const std::string dashes(34, '-');
+    EXPECT_EQ(list.str(), "QORV Assembler for R6502 [1.40]." + std::string(37, ' ') + "Page    1\n" + dashes +
+                              " PROG.ASM " + dashes + "\n\n");
+    EXPECT_EQ(run.LineNumber, 0);
+    EXPECT_EQ(run.PageNum, 1);
+    EXPECT_EQ(run.ListBeenOn, 1);
+}
+
+TEST_F(DriverTest, PageHeaderWidths) {
+    struct Case {
+        int width;
+        std::string page;
+        std::string center;
+    };
+    const std::string title = "QORV Assembler for R6502 [1.40].";
+    const Case cases[] = {
+        // 60: 60 - 32 - 10 = 18 blanks; k = 60 - 5 - 3 = 52, 26 dashes each side.
+        {60, title + std::string(18, ' ') + "Page    1", std::string(26, '-') + " TITLE " + std::string(26, '-')},
+        // 90: still the narrow form, 48 blanks; k = 82.
+        {90, title + std::string(48, ' ') + "Page    1", std::string(41, '-') + " TITLE " + std::string(41, '-')},
+        // 91: the notice follows the title; 91 - 32 - 20 - 12 = 27 blanks; k = 83 gives 41 and 42.
+        {91, title + "  (c) the qorv project" + std::string(27, ' ') + "Page    1",
+         std::string(41, '-') + " TITLE " + std::string(42, '-')},
+        // 131: 67 blanks; k = 123 gives 61 and 62.
+        {131, title + "  (c) the qorv project" + std::string(67, ' ') + "Page    1",
+         std::string(61, '-') + " TITLE " + std::string(62, '-')},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream o, e, l;
+        qorv::Run r(o, e);
+        r.ListStream = &l;
+        r.ListTitle = "TITLE";
+        r.Width = c.width;
+        r.NewLine();
+        auto lines = Lines(l.str());
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[0], c.page);
+        EXPECT_EQ(lines[0].size(), static_cast<size_t>(c.width - 1));
+        EXPECT_EQ(lines[1], c.center);
+        EXPECT_EQ(lines[1].size(), static_cast<size_t>(c.width - 1));
+        EXPECT_EQ(lines[2], "");
+    }
+}
+
+TEST_F(DriverTest, CenterEdgeCases) {
+    OpenListing();
+    run.Width = 60;
+    run.Center("");
+    run.Center(std::string(57, 'a'));  // exactly Width - 3: no dashes, Width - 1 long
+    run.Center(std::string(70, 'b'));  // longer: no dashes either
+    EXPECT_EQ(list.str(), std::string(60, '-') + "\n " + std::string(57, 'a') + " \n " + std::string(70, 'b') + " \n");
+}
+
+TEST_F(DriverTest, PageBreaksAfterNumLinesMinusThreeLines) {
+    OpenListing("T");
+    run.NumLines = 20;
+    run.NewLine();
+    // A page of 20 lines holds the 3 header lines and 17 more; the 17th line triggers the next header.
+    for (int i = 1; i <= 18; ++i) run.ListLine("line " + std::to_string(i));
+    auto lines = Lines(list.str());
+    ASSERT_EQ(lines.size(), 3u + 17u + 3u + 1u);
+    EXPECT_EQ(lines[19], "line 17");
+    EXPECT_EQ(lines[20].substr(0, 5), "\fQORV");
+    EXPECT_EQ(lines[20].substr(lines[20].size() - 9), "Page    2");
+    EXPECT_EQ(lines[23], "line 18");
+    EXPECT_EQ(run.PageNum, 2);
+}
+
+TEST_F(DriverTest, NoPagingWithHeightZeroButForcedBreaksStay) {
+    OpenListing("T");
+    run.NumLines = 0;
+    run.NewLine();
+    for (int i = 0; i < 200; ++i) run.ListLine("x");
+    EXPECT_EQ(run.PageNum, 1);
+    EXPECT_EQ(list.str().find('\f'), std::string::npos);
+    run.LineNumber = -1;
+    run.NewLine();
+    EXPECT_EQ(run.PageNum, 2);
+    EXPECT_NE(list.str().find("\fQORV"), std::string::npos);
+}
+
+// ---- Statement lines ----
+
+struct PrintLineTest : DriverTest {
+    void SetUp() override {
+        ASSERT_EQ(run.Startup(0xFFFF), 0);
+        OpenListing();
+        run.LineNumber = 0;  // the header is already written
+        run.PageNum = 1;
+    }
+    std::string Print(const char* text) {
+        list.str("");
+        SetLine(text);
+        run.NeedListing = 1;
+        run.PrintLine();
+        return list.str();
+    }
+    void Emit(uint16_t at, int count) {
+        run.LocationCounter = at;
+        for (int i = 0; i < count; ++i) run.EmitB(i + 1);
+    }
+};
+
+TEST_F(PrintLineTest, AddressAndByteFields) {
+    Emit(0x1000, 9);
+    EXPECT_EQ(Print(" db 1,2,3,4,5,6,7,8,9\n"), "1000 : 01020304050607..  db 1,2,3,4,5,6,7,8,9\n");
+    run.ByteCount = 0;
+    Emit(0x2000, 8);
+    EXPECT_EQ(Print(" db 1,2,3,4,5,6,7,8\n"), "2000 : 0102030405060708  db 1,2,3,4,5,6,7,8\n");
+    run.ByteCount = 0;
+    Emit(0xC000, 3);
+    EXPECT_EQ(Print(" jmp $1234\n"), "c000 : 010203" + std::string(10 + 1, ' ') + " jmp $1234\n");
+    run.ByteCount = 0;
+    run.Label = "start";
+    EXPECT_EQ(Print("start\n"), "c000 : " + std::string(16 + 1, ' ') + "start\n");
+    run.Label.clear();
+    EXPECT_EQ(Print("; comment\n"), std::string(23, ' ') + " ; comment\n");
+    EXPECT_EQ(Print("\n"), std::string(24, ' ') + "\n");
+}
+
+TEST_F(PrintLineTest, ValueForm) {
+    run.HasLabel = 1;
+    const std::pair<int32_t, std::string> cases[] = {
+        {-2, "fffe =" + std::string(17, ' ')},
+        {-32768, "8000 =" + std::string(17, ' ')},
+        {65535, "ffff =" + std::string(17, ' ')},
+        {70000, "00011170 =" + std::string(13, ' ')},
+        {-32769, "ffff7fff =" + std::string(13, ' ')},
+    };
+    for (auto& [value, head] : cases) {
+        run.LabelValue = value;
+        EXPECT_EQ(Print("x equ 1\n"), head + " x equ 1\n") << value;
+    }
+}
+
+TEST_F(PrintLineTest, BssShowsAddressWithoutBytes) {
+    run.CurrSegment = 2;
+    run.LocationCounter = 0x0300;
+    for (int i = 0; i < 4; ++i) run.EmitB(0);
+    EXPECT_EQ(Print(" ds 4\n"), "0300 = " + std::string(16, ' ') + "  ds 4\n");
+}
+
+TEST_F(PrintLineTest, CycleField) {
+    run.ShowCycles = 1;
+    run.LeftOffset = 30;
+    Emit(0x1000, 2);
+    run.Cycles = 2;
+    EXPECT_EQ(Print(" lda #1\n"), "1000 : 0102" + std::string(12, ' ') + " [ 2]" + "  lda #1\n");
+    run.Cycles = 99;
+    EXPECT_EQ(Print(" nop 60\n"), "1000 : 0102" + std::string(12, ' ') + " [  ]" + "  nop 60\n");
+    run.Cycles = 0;
+    EXPECT_EQ(Print(" db 1,2\n"), "1000 : 0102" + std::string(12 + 5, ' ') + "  db 1,2\n");
+    run.HasLabel = 1;
+    run.LabelValue = 5;
+    EXPECT_EQ(Print("x = 5\n"), "0005 =" + std::string(17 + 5, ' ') + " x = 5\n");
+}
+
+TEST_F(PrintLineTest, MacroLinesOnlyWithExpansion) {
+    run.inMacroLine = true;
+    EXPECT_EQ(Print(" nop\n"), "");
+    EXPECT_EQ(run.NeedListing, 0);
+    run.macroExpand = 1;
+    EXPECT_EQ(Print(" nop\n"), std::string(23, ' ') + ">" + " nop\n");
+}
+
+TEST_F(PrintLineTest, NothingWithoutNeedListing) {
+    SetLine(" nop\n");
+    run.NeedListing = 0;
+    run.PrintLine();
+    EXPECT_EQ(list.str(), "");
+}
+
+TEST_F(PrintLineTest, LongTextIsCutToTheWidth) {
+    run.Width = 60;
+    // 60 - 25 = 35 characters of text fit: the line is 59 characters long.
+    std::string text = std::string(50, 'a') + "\n";
+    std::string line = Print(text.c_str());
+    EXPECT_EQ(line, std::string(24, ' ') + std::string(35, 'a') + "\n");
+    std::string exact = std::string(35, 'b') + "\n";
+    EXPECT_EQ(Print(exact.c_str()), std::string(24, ' ') + std::string(35, 'b') + "\n");
+}
+
+// ---- Diagnostics ----
+
+struct ErrorTest : DriverTest {
+    void PushFrame(const std::string& name, int line, int fileIndex) {
+        SourceFrame frame;
+        frame.name = name;
+        frame.line = line;
+        frame.FileIndex = fileIndex;
+        run.FileStack.push_back(frame);
+        run.FSP = static_cast<int>(run.FileStack.size()) - 1;
+    }
+};
+
+TEST_F(ErrorTest, BareFormWithoutInput) {
+    run.FSP = -1;
+    run.Error(23);
+    EXPECT_EQ(out.str(), "QV65 : If without endif.\n");
+    EXPECT_EQ(run.NumErrors, 1u);
+}
+
+TEST_F(ErrorTest, SourceLineAndPosition) {
+    PushFrame("main.asm", 12, 0);
+    SetLine(" lda #300\n");
+    run.input = "rest of line";
+    run.StateMachine = 3;
+    run.Error(14);
+    EXPECT_EQ(out.str(), "12: lda #300\n\"main.asm\",12 : Value not within allowed range.\n");
+    EXPECT_STREQ(run.input, "");
+    EXPECT_EQ(run.StateMachine, 0);
+}
+
+TEST_F(ErrorTest, MacroFormNamesTheFileBelowTheExpansions) {
+    PushFrame("main.asm", 40, 0);
+    PushFrame("inc/defs.asm", 7, 1);
+    PushFrame("outer", 1, -1);
+    PushFrame("inner", 3, -1);
+    SetLine(" lda (1),x\n");
+    run.Error(29);
+    run.Error(7);
+    EXPECT_EQ(out.str(),
+              "3: lda (1),x\n\"inc/defs.asm\",7 (inner) : Invalid addressing mode for instruction.\n"
+              "3: lda (1),x\n\"inc/defs.asm\",7 (inner) : Invalid mnemonic.\n");
+    EXPECT_EQ(run.NumErrors, 2u);
+}
+
+TEST_F(ErrorTest, ListingGetsTheSameLinesCounted) {
+    OpenListing();
+    run.LineNumber = 0;
+    run.PageNum = 1;
+    PushFrame("main.asm", 2, 0);
+    SetLine("x\n");
+    run.Error(3);
+    EXPECT_EQ(list.str(), "2:x\n\"main.asm\",2 : Expecting label or opcode.\n");
+    EXPECT_EQ(run.LineNumber, 2);
+}
+
+TEST_F(ErrorTest, ListingOnStandardOutputGetsEachLineOnce) {
+    run.ListStream = &out;
+    run.ListToStdout = true;
+    run.FSP = -1;
+    run.Error(23);
+    EXPECT_EQ(out.str(), "QV65 : If without endif.\n");
+}
+
+TEST_F(ErrorTest, NoMemoryEndsTheRun) {
+    try {
+        run.Error(10);
+        FAIL() << "no end";
+    } catch (const RunExit& end) {
+        EXPECT_EQ(end.status, 4);
+    }
+    EXPECT_EQ(out.str(), "QV65 : No memory.\n");
+}
+
+TEST_F(ErrorTest, CountIsNotSixteenBits) {
+    run.FSP = -1;
+    for (int i = 0; i < 65536; ++i) run.Error(1);
+    EXPECT_EQ(run.NumErrors, 65536u);
+}
+
+}  // namespace
+}  // namespace qorv
