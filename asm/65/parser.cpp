@@ -48,6 +48,7 @@ int Run::Parser() {
         // structure): the statement is abandoned before anything of the next line is read.
         if (NumErrors != errorsBefore) return 1;
         if (token < 1) {
+            if (ParseTrace) *ParseTrace << "invalid format\n";
             Error(2);
             return 1;
         }
@@ -66,6 +67,7 @@ int Run::Parser() {
         int rule = ReduceRule(state, token);
         if (rule == 0) return 0;
         if (rule < 0) {
+            if (ParseTrace) *ParseTrace << "syntax error at " << TokenName(token) << "\n";
             Error(1);
             return 1;
         }
