@@ -1,0 +1,303 @@
+// The memory image, byte emission, memsize, the usage map and the output file writers.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run.h"
+
+namespace qorv {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct MemoryTest : ::testing::Test {
+    std::ostringstream out, err, list;
+    qorv::Run run{out, err};
+    fs::path dir;
+
+    void SetUp() override {
+        ASSERT_EQ(run.Startup(0xFFFF), 0);
+        char tmpl[] = "/tmp/qorv-drv-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Emits bytes as one statement at the given address.
+    void Statement(uint16_t at, std::vector<int> bytes) {
+        run.LocationCounter = at;
+        run.ByteCount = 0;
+        run.Overwrite = 0;
+        for (int b : bytes) run.EmitB(b);
+    }
+    std::string Read(const std::string& name) {
+        std::ifstream in(dir / name, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::string Path(const std::string& name) { return (dir / name).string(); }
+};
+
+TEST_F(MemoryTest, FillPatterns) {
+    EXPECT_EQ(run.GetByte(0), 0xFF);
+    EXPECT_EQ(run.GetByte(0xFFFF), 0xFF);
+    ASSERT_EQ(run.Startup(0), 0);
+    EXPECT_EQ(run.GetByte(0x1234), 0x00);
+}
+
+TEST_F(MemoryTest, EmissionOrderAndWrap) {
+    Statement(0xFFFF, {0xA9, 0x01, 0x02});
+    EXPECT_EQ(run.GetByte(0xFFFF), 0x1A9);
+    EXPECT_EQ(run.GetByte(0x0000), 0x101);
+    EXPECT_EQ(run.GetByte(0x0001), 0x102);
+    EXPECT_EQ(run.ByteCount, 3);
+
+    run.LocationCounter = 0x1000;
+    run.ByteCount = 0;
+    run.EmitW(0x1234);
+    run.EmitL(0x12345678);
+    run.Emit(0x42);
+    run.Emit(0xCB42);
+    const int expected[] = {0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 0x42, 0xCB, 0x42};
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(run.GetByte(0x1000 + i), 0x100 | expected[i]) << i;
+    EXPECT_EQ(run.ByteCount, 9);
+}
+
+TEST_F(MemoryTest, OverwriteOnlyInPassOne) {
+    Statement(0x1000, {1, 2, 3});
+    EXPECT_EQ(run.Overwrite, 0);
+    Statement(0x1002, {4, 5});
+    EXPECT_EQ(run.Overwrite, 24);
+    EXPECT_EQ(run.GetByte(0x1002), 0x104);  // the later byte replaces the earlier one
+    run.Pass = 1;
+    Statement(0x1000, {1, 2, 3});
+    EXPECT_EQ(run.Overwrite, 0);
+}
+
+TEST_F(MemoryTest, MemorySizeLimitUsesTheStatementStart) {
+    run.MemSize = 4096;
+    Statement(0x0FFF, {1, 2, 3});
+    EXPECT_EQ(run.Overwrite, 0);
+    Statement(0x1000, {1});
+    EXPECT_EQ(run.Overwrite, 25);
+    EXPECT_EQ(run.GetByte(0x1000), 0x101);  // stored all the same
+}
+
+TEST_F(MemoryTest, BssReservesWithoutWriting) {
+    run.CurrSegment = 2;
+    Statement(0x0200, std::vector<int>(10, 0));
+    EXPECT_EQ(run.ByteCount, 10);
+    for (int a = 0x200; a < 0x20A; ++a) EXPECT_EQ(run.GetByte(a), 0xFF);
+}
+
+TEST_F(MemoryTest, SetMemSizeValues) {
+    struct Case {
+        int32_t value;
+        int result;
+        uint16_t size;
+    };
+    const Case cases[] = {
+        {12, 0, 4096},  {1, 0, 2},        {15, 0, 32768},     {16, 0, 0},    {0, 0, 0},
+        {65536, 0, 0},  {300, 0, 300},    {256, 0, 256},      {40000, 0, 40000}, {65535, 0, 65535},
+        {100, 14, 777}, {255, 14, 777},   {17, 14, 777},      {65537, 14, 777},  {-1, 14, 777},
+    };
+    for (const Case& c : cases) {
+        run.MemSize = 777;
+        run.DSP = 0;
+        run.DataStack[0] = StackEntry{KIND_NUMBER, c.value, ""};
+        EXPECT_EQ(run.SetMemSize(0), c.result) << c.value;
+        EXPECT_EQ(run.MemSize, c.size) << c.value;
+        EXPECT_EQ(run.DSP, -1);
+    }
+    run.MemSize = 777;
+    run.DSP = 0;
+    run.DataStack[0] = StackEntry{KIND_UNDEFINED, 0, ""};
+    EXPECT_EQ(run.SetMemSize(0), 15);
+    EXPECT_EQ(run.MemSize, 777);
+}
+
+TEST_F(MemoryTest, UsageMapRows) {
+    run.ListStream = &list;
+    run.LineNumber = 0;
+    Statement(0xC000, std::vector<int>(17, 0xEA));
+    run.CurrSegment = 2;
+    Statement(0x0000, std::vector<int>(64, 0));  // bss: unused, so no row
+    run.PrintUsageMap(65536);
+    // One row: 17 used then 47 unused, a blank after each group of 16.
+    const std::string title = "Memory Usage Map ('x'=used, '-'=unused)";  // 39 characters: k = 37
+    EXPECT_EQ(list.str(), std::string(18, '-') + " " + title + " " + std::string(19, '-') + "\n\n" + "c000 : " +
+                              std::string(16, 'x') + " x" + std::string(15, '-') + " " + std::string(16, '-') + " " +
+                              std::string(16, '-') + " \n\n");
+    EXPECT_EQ(run.LineNumber, 4);
+}
+
+TEST_F(MemoryTest, UsageMapStopsAtTheSize) {
+    run.ListStream = &list;
+    Statement(0x0100, {1});
+    Statement(0x0140, {1});
+    run.PrintUsageMap(300);  // rows 0, 64, ... 256 are looked at; 0x140 = 320 is not
+    auto text = list.str();
+    EXPECT_NE(text.find("0100 : x"), std::string::npos);
+    EXPECT_EQ(text.find("0140 :"), std::string::npos);
+}
+
+// ---- Record formats ----
+
+TEST_F(MemoryTest, SRecordsOfOneByte) {
+    Statement(0xC000, {0xEA});
+    run.WriteBinary(Path("a.s19"), 1, 65536);
+    // 04 + C0 + 00 + EA = 1AE -> ~AE = 51; count record 3 + 0 + 1 = 4 -> FB.
+    EXPECT_EQ(Read("a.s19"), "S104C000EA51\nS5030001FB\n");
+    run.StartAddress = 0xC000;
+    run.WriteBinary(Path("b.s19"), 1, 65536);
+    // 3 + C0 + 00 = C3 -> 3C.
+    EXPECT_EQ(Read("b.s19"), "S104C000EA51\nS5030001FB\nS903C0003C\n");
+}
+
+TEST_F(MemoryTest, IntelHexOfOneByte) {
+    Statement(0xC000, {0xEA});
+    run.StartAddress = 0xC000;
+    run.Verbose = 1;
+    run.WriteBinary(Path("a.hex"), 2, 65536);
+    // 01 + C0 + 00 + 00 + EA = 1AB -> 100 - AB = 55; end record C0 + 00 + 01 = C1 -> 3F.
+    EXPECT_EQ(Read("a.hex"), ":01C00000EA55\n:00C000013F\n");
+    EXPECT_EQ(out.str(), "Writing intel-hex file \"" + Path("a.hex") + "\".\nProgram start address is at $c000 (49152).\n");
+}
+
+TEST_F(MemoryTest, RecordFilesWithoutCode) {
+    run.WriteBinary(Path("a.s19"), 1, 65536);
+    EXPECT_EQ(Read("a.s19"), "S5030000FC\n");
+    run.WriteBinary(Path("a.hex"), 2, 65536);
+    EXPECT_EQ(Read("a.hex"), ":00000001FF\n");
+}
+
+TEST_F(MemoryTest, ZeroFillGivesStartAddressZero) {
+    ASSERT_EQ(run.Startup(0), 0);
+    run.Filler = 0;
+    run.Verbose = 1;
+    run.WriteBinary(Path("a.hex"), 2, 65536);
+    EXPECT_EQ(Read("a.hex"), ":00000001FF\n");
+    EXPECT_NE(out.str().find("Program start address is at $0000 (0).\n"), std::string::npos);
+    run.WriteBinary(Path("a.s19"), 1, 65536);
+    EXPECT_EQ(Read("a.s19"), "S5030000FC\nS9030000FC\n");
+}
+
+// Each record's bytes after the type sum to FF (S-records) or 00 (Intel hex) with the checksum.
+unsigned RecordSum(const std::string& line, size_t from) {
+    unsigned sum = 0;
+    for (size_t i = from; i + 1 < line.size(); i += 2) sum += std::stoul(line.substr(i, 2), nullptr, 16);
+    return sum & 0xFF;
+}
+
+TEST_F(MemoryTest, RecordsStopAtThirtyTwoByteBoundaries) {
+    std::vector<int> bytes;
+    for (int i = 0; i < 40; ++i) bytes.push_back(i);
+    Statement(0x101E, bytes);
+    run.WriteBinary(Path("a.s19"), 1, 65536);
+    run.WriteBinary(Path("a.hex"), 2, 65536);
+    std::istringstream s(Read("a.s19")), h(Read("a.hex"));
+    std::vector<std::string> srec, hex;
+    for (std::string l; std::getline(s, l);) srec.push_back(l);
+    for (std::string l; std::getline(h, l);) hex.push_back(l);
+    ASSERT_EQ(srec.size(), 4u);
+    ASSERT_EQ(hex.size(), 4u);
+    // 2 bytes at $101E, 32 at $1020, 6 at $1040; S-record counts add 3.
+    EXPECT_EQ(srec[0].substr(0, 8), "S105101E");
+    EXPECT_EQ(srec[1].substr(0, 8), "S1231020");
+    EXPECT_EQ(srec[2].substr(0, 8), "S1091040");
+    EXPECT_EQ(srec[3], "S5030003F9");  // 3 + 0 + 3 = 6 -> F9
+    EXPECT_EQ(hex[0].substr(0, 9), ":02101E00");
+    EXPECT_EQ(hex[1].substr(0, 9), ":20102000");
+    EXPECT_EQ(hex[2].substr(0, 9), ":06104000");
+    EXPECT_EQ(hex[3], ":00000001FF");
+    EXPECT_EQ(srec[1].substr(8, 4), "0203");  // data continues with byte 2
+    EXPECT_EQ(srec[1].size(), 2 + 2 + 4 + 64 + 2u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(RecordSum(srec[i], 2), 0xFFu) << srec[i];
+        EXPECT_EQ(RecordSum(hex[i], 1), 0x00u) << hex[i];
+    }
+}
+
+TEST_F(MemoryTest, RecordCountAndEndCount) {
+    for (int i = 0; i < 253; ++i) Statement(static_cast<uint16_t>(i * 2), {0});
+    Statement(0x8000, {1});  // beyond the end count: not written
+    run.WriteBinary(Path("a.s19"), 1, 0x8000);
+    const std::string text = Read("a.s19");
+    // 3 + 00 + FD = 100 -> low byte 00 -> FF.
+    EXPECT_EQ(text.substr(text.size() - 11), "S50300FDFF\n");
+    EXPECT_EQ(text.find("S1048000"), std::string::npos);
+}
+
+// ---- Binary format ----
+
+TEST_F(MemoryTest, BinaryHoldsTheUsedRange) {
+    run.ListStream = &list;
+    Statement(0x1000, {1, 2, 3});
+    Statement(0x2000, {4});
+    run.WriteBinary(Path("a.bin"), 0, 65536);
+    const std::string bytes = Read("a.bin");
+    ASSERT_EQ(bytes.size(), 4097u);
+    EXPECT_EQ(bytes.substr(0, 4), std::string("\x01\x02\x03\xFF", 4));
+    EXPECT_EQ(bytes.find_first_not_of('\xFF', 3), 4096u);
+    EXPECT_EQ(bytes[4096], '\x04');
+    EXPECT_EQ(list.str(), "Wrote binary from address $1000 through $2000.\nTotal size 4097 bytes.\n\f");
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST_F(MemoryTest, BinaryReportUnderVerboseWithStart) {
+    run.ListStream = &list;
+    run.LineNumber = 0;
+    run.Verbose = 1;
+    run.StartAddress = 0xC000;
+    Statement(0xC000, {0xEA});
+    run.WriteBinary(Path("a.bin"), 0, 65536);
+    const std::string report =
+        "Wrote binary from address $c000 through $c000.\nTotal size 1 bytes.\n"
+        "Program start address is at $c000 (49152).\n";
+    EXPECT_EQ(list.str(), report + "\f");
+    EXPECT_EQ(out.str(), "Checking binary file boundaries.\nWriting binary file \"" + Path("a.bin") + "\".\n" + report);
+    EXPECT_EQ(Read("a.bin"), "\xEA");
+}
+
+TEST_F(MemoryTest, BinaryWithoutCodeWritesNoFile) {
+    run.ListStream = &list;
+    std::ofstream(dir / "old.bin") << "old";
+    run.WriteBinary(Path("old.bin"), 0, 65536);
+    EXPECT_EQ(Read("old.bin"), "old");
+    EXPECT_EQ(list.str(), "No code generated.\n\f");
+}
+
+TEST_F(MemoryTest, BinaryReportIsNotWrittenIntoAListingOnStandardOutput) {
+    run.ListStream = &out;
+    run.ListToStdout = true;
+    Statement(0x1000, {1});
+    run.WriteBinary(Path("a.bin"), 0, 65536);
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST_F(MemoryTest, UnwritableOutput) {
+    Statement(0x1000, {1});
+    for (int format = 0; format < 3; ++format) {
+        for (const std::string& name : {Path("no/such/dir/a.out"), std::string("/dev/full")}) {
+            out.str("");
+            try {
+                run.WriteBinary(name, format, 65536);
+                ADD_FAILURE() << "no end for " << name << " format " << format;
+            } catch (const RunExit& end) {
+                EXPECT_EQ(end.status, 2);
+            }
+            EXPECT_EQ(out.str(), "Can't create output file " + name + ".\n");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qorv
