@@ -1,0 +1,513 @@
+// Symbol table, scanner and expression evaluation, driven directly on a run's state.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run.h"
+
+namespace {
+
+using qorv::KIND_NUMBER;
+using qorv::KIND_STRING;
+using qorv::KIND_UNDEFINED;
+
+class Front : public ::testing::Test {
+protected:
+    std::ostringstream out, err;
+    qorv::Run run{out, err};
+
+    // Puts one source line (its line end added) where the scanner reads.
+    void SetLine(const std::string& text) {
+        ASSERT_LT(text.size(), sizeof run.LineBuffer - 1);
+        std::snprintf(run.LineBuffer, sizeof run.LineBuffer, "%s\n", text.c_str());
+        run.input = run.LineBuffer;
+        run.StateMachine = 0;
+        run.DSP = -1;
+        run.lastToken = 0;
+    }
+
+    // The tokens of one line up to its first end-of-line report.
+    std::vector<int> Tokens(const std::string& text, int mode = 0) {
+        SetLine(text);
+        std::vector<int> tokens;
+        for (int t; (t = run.Scanner(mode)) != qorv::T_NEWLINE && t != qorv::T_NEWLINE2 && tokens.size() < 50;)
+            tokens.push_back(t);
+        return tokens;
+    }
+
+    // The value stack, bottom first; undefined entries show as "?" and strings in quotes.
+    std::vector<std::string> Stack() const {
+        std::vector<std::string> entries;
+        for (int i = 0; i <= run.DSP; ++i) {
+            const qorv::StackEntry& e = run.DataStack[i];
+            entries.push_back(e.kind == KIND_NUMBER ? std::to_string(e.value)
+                              : e.kind == KIND_STRING ? "'" + e.text + "'"
+                                                      : "?");
+        }
+        return entries;
+    }
+
+    // A main file frame, so that references record its line.
+    void InMainFile(int32_t line) {
+        qorv::SourceFrame frame;
+        frame.name = "main.asm";
+        frame.line = line;
+        run.FileStack.push_back(frame);
+    }
+
+    void PushNumbers(std::initializer_list<int32_t> values) {
+        for (int32_t v : values) ASSERT_EQ(run.Push(KIND_NUMBER, v), 0);
+    }
+};
+
+// ---- Collation ----
+
+TEST(Collation, RanksLettersDigitsAndPunctuation) {
+    // Each name collates before the next one.
+    const std::vector<std::string> ordered = {
+        "",      "\x01",  " ",     "!",     "/",    "A",     "Abc",   "a",    "abc",   "abc\x01",
+        "abc ",  "abcA",  "abca",  "abc0",  "abc:", "abc@",  "abc[",  "abc_", "abc`",  "abc{",
+        "abc\x7f", "abc\xff", "B",  "b",     "Zeta", "zeta",  "z0",    "0",    "9",     ":",
+        "@",     "_start", "`",    "{",     "~",    "\xff",
+    };
+    for (size_t i = 0; i + 1 < ordered.size(); ++i) {
+        EXPECT_LT(qorv::strcmpxyz(ordered[i], ordered[i + 1]), 0) << i;
+        EXPECT_GT(qorv::strcmpxyz(ordered[i + 1], ordered[i]), 0) << i;
+    }
+    EXPECT_EQ(qorv::strcmpxyz("abc", "abc"), 0);
+    // All control characters rank alike.
+    EXPECT_EQ(qorv::strcmpxyz("a\x01", "a\x1f"), 0);
+}
+
+// ---- Symbol table ----
+
+TEST_F(Front, SearchTreeReportsWhereANameBelongs) {
+    qorv::SymbolNode* node = nullptr;
+    EXPECT_EQ(run.SearchTree("a", node), 1);
+    ASSERT_EQ(run.SetIdentifier("beta", 2, qorv::SYM_LABEL, 0), 0);
+    ASSERT_EQ(run.SetIdentifier("delta", 4, qorv::SYM_LABEL, 0), 0);
+
+    ASSERT_EQ(run.SearchTree("beta", node), 4);
+    EXPECT_EQ(node->name, "beta");
+    EXPECT_EQ(node->value, 2);
+    ASSERT_EQ(run.SearchTree("alpha", node), 2);  // before beta
+    EXPECT_EQ(node->name, "beta");
+    ASSERT_EQ(run.SearchTree("charlie", node), 2);  // before delta
+    EXPECT_EQ(node->name, "delta");
+    ASSERT_EQ(run.SearchTree("zeta", node), 3);  // after delta
+    EXPECT_EQ(node->name, "delta");
+}
+
+TEST_F(Front, SetIdentifierResults) {
+    // Pass 1: a fixed label keeps its first value; set values and references are overwritten.
+    EXPECT_EQ(run.SetIdentifier("start", 0x1000, qorv::SYM_LABEL, 5), 0);
+    EXPECT_EQ(run.SetIdentifier("start", 0x2000, qorv::SYM_LABEL, 5), 4);
+    EXPECT_EQ(run.SetIdentifier("start", 0x2000, qorv::SYM_SET, 0x50), 4);
+    EXPECT_EQ(run.Symbols.at("start").value, 0x1000);
+    EXPECT_EQ(run.SetIdentifier("x", 1, qorv::SYM_SET, 0x50), 0);
+    EXPECT_EQ(run.SetIdentifier("x", 2, qorv::SYM_SET, 0x50), 0);
+    EXPECT_EQ(run.Symbols.at("x").value, 2);
+    EXPECT_EQ(run.SetIdentifier("x", 3, qorv::SYM_LABEL, 0x05), 0);  // a set value becomes a label
+    EXPECT_EQ(run.Symbols.at("x").type, qorv::SYM_LABEL);
+    EXPECT_EQ(run.Symbols.at("x").flags, 0x05);
+    EXPECT_EQ(run.SetIdentifier("x", 4, qorv::SYM_SET, 0x50), 4);
+    EXPECT_EQ(run.SetIdentifier("m", 0, qorv::SYM_MACRO, 0), 0);
+    EXPECT_EQ(run.SetIdentifier("m", 7, qorv::SYM_LABEL, 0), 0);  // a label replaces a macro
+    EXPECT_EQ(run.Symbols.at("m").type, qorv::SYM_LABEL);
+
+    // Pass 2: the same value is accepted, a different one is a phase error and is not stored.
+    run.Pass = 1;
+    EXPECT_EQ(run.SetIdentifier("start", 0x1000, qorv::SYM_LABEL, 5), 0);
+    EXPECT_EQ(run.SetIdentifier("start", 0x1003, qorv::SYM_LABEL, 5), 18);
+    EXPECT_EQ(run.Symbols.at("start").value, 0x1000);
+}
+
+TEST_F(Front, GetIdentifierEntersUnknownNamesWithTheMainFileLine) {
+    InMainFile(30);
+    qorv::SourceFrame include;
+    include.name = "inc.asm";
+    include.line = 4;
+    include.FileIndex = 1;
+    run.FileStack.push_back(include);  // a reference inside an include records the main line
+
+    int32_t value = -1;
+    EXPECT_EQ(run.GetIdentifier("later", value), qorv::SYM_UNDEFINED);
+    EXPECT_EQ(run.Symbols.at("later").type, qorv::SYM_UNDEFINED);
+    EXPECT_EQ(run.Symbols.at("later").value, 30);
+    run.FileStack.front().line = 31;
+    EXPECT_EQ(run.GetIdentifier("later", value), qorv::SYM_UNDEFINED);
+    EXPECT_EQ(run.Symbols.at("later").value, 30);  // the first reference counts
+
+    // In a condition an unknown name reads as a defined 0 and is not entered.
+    run.specialIfMode = 1;
+    EXPECT_EQ(run.GetIdentifier("FLAG", value), qorv::SYM_LABEL);
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(run.Symbols.count("FLAG"), 0u);
+
+    run.SetIdentifier("known", -5, qorv::SYM_SET, 0x50);
+    EXPECT_EQ(run.GetIdentifier("known", value), qorv::SYM_SET);
+    EXPECT_EQ(value, -5);
+}
+
+TEST_F(Front, HundredThousandNamesInSortedOrder) {
+    char name[16];
+    for (int i = 1; i <= 100000; ++i) {
+        std::snprintf(name, sizeof name, "lbl%06d", i);
+        ASSERT_EQ(run.SetIdentifier(name, i, qorv::SYM_LABEL, 0), 0);
+    }
+    ASSERT_EQ(run.Symbols.size(), 100000u);
+    int expected = 1;
+    for (const auto& entry : run.Symbols) ASSERT_EQ(entry.second.value, expected++);
+    int32_t value = 0;
+    EXPECT_EQ(run.GetIdentifier("lbl054321", value), qorv::SYM_LABEL);
+    EXPECT_EQ(value, 54321);
+}
+
+TEST_F(Front, CheckLabelsReportsUndefinedNamesAndWritesTheDebugSymbols) {
+    run.mainFileName = "main.asm";
+    auto* debug = new std::ostringstream;
+    run.DebugFile.reset(debug);
+    run.SetIdentifier("big", 70000, qorv::SYM_LABEL, 0x50);
+    run.SetIdentifier("lbl", 0x1234, qorv::SYM_LABEL, 0x05);
+    run.SetIdentifier("m", 0, qorv::SYM_MACRO, 0);
+    run.SetIdentifier("neg", -1, qorv::SYM_SET, 0x50);
+    run.SetIdentifier("undef", 3, qorv::SYM_UNDEFINED, 0);
+    run.SetIdentifier("Undef", 17, qorv::SYM_UNDEFINED, 0);
+    run.CheckLabels();
+    EXPECT_EQ(out.str(),
+              "File main.asm, Line 17 : Undefined label Undef\n"
+              "File main.asm, Line 3 : Undefined label undef\n");
+    EXPECT_EQ(run.NumErrors, 2u);
+    // Zero ending the file names; big with bit 7 and 4 bytes (70000 = $00011170); lbl in 2 bytes;
+    // the macro and the undefined names left out; neg (-1) with 4 bytes; zero ending the symbols.
+    const std::string expected("\0"
+                               "\3big\xd0\x00\x01\x11\x70"
+                               "\3lbl\x05\x12\x34"
+                               "\3neg\xd0\xff\xff\xff\xff"
+                               "\0",
+                               27);
+    EXPECT_EQ(debug->str(), expected);
+    EXPECT_EQ(run.Symbols.at("lbl").flags, 0x05);
+    EXPECT_EQ(run.Symbols.at("big").flags, 0xD0);
+}
+
+// ---- Scanner ----
+
+TEST_F(Front, NumberForms) {
+    struct Case {
+        const char* text;
+        int32_t value;
+    } cases[] = {
+        {"0", 0},           {"1234", 1234},       {"$1f", 31},          {"$FFFF", 65535},
+        {"%1010", 10},      {"@17", 15},          {"@", 0},             {"0x1F", 31},
+        {"0b101", 5},       {"0b11", 3},          {"00x10", 16},        {"0x", 0},
+        {"16#FF", 255},     {"2#1011", 11},       {"36#Z", 35},         {"36#z", 35},
+        {"8#777", 511},     {"4294967297", 1},    {"$100000001", 1},    {"2147483648", INT32_MIN},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Tokens(c.text), std::vector<int>{qorv::T_NUMBER}) << c.text;
+        EXPECT_EQ(Stack(), std::vector<std::string>{std::to_string(c.value)}) << c.text;
+    }
+}
+
+TEST_F(Front, MalformedNumbersAndWhatFollowsANumber) {
+    for (const char* text : {"12b", "7x", "1b", "1#0", "37#1", "0#1"})
+        EXPECT_EQ(Tokens(text).at(0), qorv::T_BAD_TOKEN) << text;
+    // A digit outside the base ends the number and starts the next token.
+    EXPECT_EQ(Tokens("2#102"), (std::vector<int>{1, 1}));
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"2", "2"}));
+    EXPECT_EQ(Tokens("$g"), (std::vector<int>{21, 1}));  // location counter, then the name g
+    EXPECT_EQ(Stack(), std::vector<std::string>{"?"});
+    EXPECT_EQ(Tokens("$"), std::vector<int>{21});
+    EXPECT_EQ(Tokens("$ +3"), (std::vector<int>{21, 28, 1}));
+}
+
+TEST_F(Front, PercentIsModuloOnlyAfterAnOperand) {
+    run.SetIdentifier("val", 17, qorv::SYM_LABEL, 0);
+    EXPECT_EQ(Tokens("#%101"), (std::vector<int>{20, 1}));
+    EXPECT_EQ(Stack(), std::vector<std::string>{"5"});
+    EXPECT_EQ(Tokens("#%"), (std::vector<int>{20, 1}));
+    EXPECT_EQ(Stack(), std::vector<std::string>{"0"});
+    EXPECT_EQ(Tokens(" val%3"), (std::vector<int>{1, 22, 1}));
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"17", "3"}));
+    EXPECT_EQ(Tokens("(1)%2"), (std::vector<int>{25, 1, 26, 22, 1}));
+    EXPECT_EQ(Tokens("'a'%2"), (std::vector<int>{2, 22, 1}));
+    EXPECT_EQ(Tokens("$%2"), (std::vector<int>{21, 22, 1}));
+    EXPECT_EQ(Tokens("1+%11"), (std::vector<int>{1, 28, 1}));
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"1", "3"}));
+}
+
+TEST_F(Front, OperatorsTakeTheLongestListedPair) {
+    EXPECT_EQ(Tokens("! != # & && ( ) + , - / : < << <= = > >= >> ^ | || ~ <> =="),
+              (std::vector<int>{18, 19, 20, 23, 24, 25, 26, 28, 29, 30, 31, 32, 34, 35, 36, 37, 38, 39, 40, 41,
+                                55, 56, 57, 34, 38, 37, 37}));
+    EXPECT_EQ(Tokens("<<="), (std::vector<int>{35, 37}));
+    EXPECT_EQ(Tokens(">>="), (std::vector<int>{40, 37}));
+}
+
+TEST_F(Front, CommentsAndLineEnds) {
+    EXPECT_EQ(Tokens("1 ; 2 3"), std::vector<int>{1});
+    EXPECT_EQ(Tokens("* 2 3"), std::vector<int>{});  // an asterisk in column 1 starts a comment
+    EXPECT_EQ(Tokens("  *2"), (std::vector<int>{27, 1}));
+    EXPECT_EQ(Tokens("\t\t"), std::vector<int>{});
+
+    // The end of a line is reported twice before anything of the next line is read.
+    SetLine("1");
+    EXPECT_EQ(run.Scanner(0), 1);
+    EXPECT_EQ(run.Scanner(0), qorv::T_NEWLINE);
+    EXPECT_EQ(run.Scanner(0), qorv::T_NEWLINE);
+    // At the end of all input one end of line precedes the end-of-input token, which then repeats.
+    EXPECT_EQ(run.Scanner(0), qorv::T_NEWLINE);
+    EXPECT_EQ(run.StateMachine, -1);
+    EXPECT_EQ(run.Scanner(0), qorv::T_END_OF_INPUT);
+    EXPECT_EQ(run.Scanner(0), qorv::T_END_OF_INPUT);
+}
+
+TEST_F(Front, IllegalCharactersAreOneRejectedToken) {
+    EXPECT_EQ(Tokens("[\\]`{}\x7f\x80\xff\x01 1"), (std::vector<int>{-1, 1}));
+    EXPECT_EQ(Tokens("1\x02\x03"), (std::vector<int>{1, -1}));
+}
+
+TEST_F(Front, StringLiterals) {
+    EXPECT_EQ(Tokens("'it\"s' \"it's\" '' \"\""), (std::vector<int>{2, 2, 2, 2}));
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"'it\"s'", "'it's'", "''", "''"}));
+    // No escape for the delimiter: 'a\' is a whole literal, then b, then an open literal.
+    EXPECT_EQ(Tokens("'a\\'b'"), (std::vector<int>{2, 1, -2}));
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"'a\\'", "?"}));
+    EXPECT_EQ(Tokens("'open").at(0), qorv::T_BAD_STRING);
+    EXPECT_EQ(Tokens("'" + std::string(250, 'a') + "'"), std::vector<int>{2});
+    EXPECT_EQ(run.DataStack[0].text.size(), 250u);
+    EXPECT_EQ(Tokens("'" + std::string(251, 'a') + "'").at(0), qorv::T_BAD_STRING);
+}
+
+TEST_F(Front, IdentifiersAreCutAfter31Characters) {
+    std::string name = "abcdefghijklmnopqrstuvwxyz01234";  // 31 characters
+    EXPECT_EQ(Tokens(" " + name + "wxyz", 1), (std::vector<int>{5, 5}));
+    EXPECT_STREQ(run.Identifier, "wxyz");
+    SetLine(" " + name + "wxyz");
+    run.Scanner(1);
+    EXPECT_EQ(run.Identifier, name);
+    EXPECT_EQ(run.LabelColumn, 0);
+    SetLine("start lda");
+    run.Scanner(1);
+    EXPECT_EQ(run.LabelColumn, 1);
+    EXPECT_EQ(run.Scanner(1), 5);
+    EXPECT_EQ(run.LabelColumn, 0);
+    EXPECT_EQ(run.DSP, -1);  // head mode pushes nothing for names
+}
+
+TEST_F(Front, ScannerKeywords) {
+    // Operand words have codes of their own; the structure words are plain names outside structures.
+    EXPECT_EQ(Tokens(" a x y hi lo"), (std::vector<int>{42, 53, 54, 49, 51}));
+    EXPECT_EQ(Tokens(" align db dd ds dw end label struct", 1), (std::vector<int>{5, 5, 5, 5, 5, 5, 5, 5}));
+    EXPECT_EQ(run.DSP, -1);
+    // Case matters without -i: X is a symbol.
+    EXPECT_EQ(Tokens(" $10,X"), (std::vector<int>{1, 29, 1}));
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"16", "?"}));
+    run.IgnoreCase = true;
+    EXPECT_EQ(Tokens(" $10,X"), (std::vector<int>{1, 29, 53}));
+    EXPECT_EQ(Tokens(" HI Lo ALIGN", 1), (std::vector<int>{49, 51, 5}));
+}
+
+TEST_F(Front, StructureMode) {
+    run.Feed = qorv::T_START_STRUCT;
+    EXPECT_EQ(run.Scanner(0), qorv::T_START_STRUCT);
+    EXPECT_EQ(run.StructBusy, 1);
+    EXPECT_EQ(run.Feed, 0);
+    EXPECT_EQ(Tokens(" db count"), (std::vector<int>{44, 5}));
+    EXPECT_EQ(Stack(), std::vector<std::string>{"'count'"});  // a name, not a value
+    EXPECT_EQ(run.Symbols.count("count"), 0u);
+    EXPECT_EQ(Tokens(" align ds dd dw label end struct"), (std::vector<int>{43, 46, 45, 47, 50, 48, 52}));
+    SetLine(" db 1");
+    run.Scanner(0);
+    run.Scanner(0);
+    EXPECT_EQ(run.Scanner(0), qorv::T_NEWLINE2);
+
+    // An operand word ends the definition with "Invalid mnemonic".
+    SetLine(" db hi");
+    EXPECT_EQ(run.Scanner(0), 44);
+    EXPECT_EQ(run.Scanner(0), qorv::T_NEWLINE);
+    EXPECT_EQ(run.StructBusy, 0);
+    EXPECT_EQ(run.NumErrors, 1u);
+    EXPECT_EQ(out.str(), "QV65 : Invalid mnemonic.\n");
+}
+
+TEST_F(Front, SymbolsInOperands) {
+    run.SetIdentifier("five", 5, qorv::SYM_LABEL, 0);
+    run.SetIdentifier("mac", 0, qorv::SYM_MACRO, 0);
+    InMainFile(7);
+    EXPECT_EQ(Tokens(" five+later+mac"), (std::vector<int>{1, 28, 1, 28, 1}));
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"5", "?", "?"}));
+    EXPECT_EQ(run.Symbols.at("later").value, 7);
+    // A name in the label column is never a value.
+    EXPECT_EQ(Tokens("five"), std::vector<int>{5});
+    EXPECT_EQ(run.DSP, -1);
+
+    run.Pass = 1;
+    EXPECT_EQ(Tokens(" mac"), std::vector<int>{-1});  // a macro name is no value in pass 2
+    EXPECT_EQ(Tokens(" five"), std::vector<int>{1});
+}
+
+TEST_F(Front, UnknownNameInPassTwoIsAnInternalError) {
+    run.Pass = 1;
+    SetLine(" never");
+    try {
+        run.Scanner(0);
+        FAIL() << "no exit";
+    } catch (const qorv::RunExit& e) {
+        EXPECT_EQ(e.status, 127);
+    }
+    EXPECT_EQ(out.str(), "Internal error: undefined label in 2nd pass\n");
+}
+
+TEST_F(Front, FullValueStackRejectsTheTokenAndReportsOnce) {
+    for (int i = 0; i < 99; ++i) ASSERT_EQ(run.Push(KIND_NUMBER, i), 0);
+    run.input = run.LineBuffer;
+    std::snprintf(run.LineBuffer, sizeof run.LineBuffer, "1,2\n");
+    EXPECT_EQ(run.Scanner(0), 1);  // the 100th value fits
+    EXPECT_EQ(run.Scanner(0), 29);
+    EXPECT_EQ(run.Scanner(0), qorv::T_BAD_TOKEN);
+    EXPECT_EQ(run.DSP, 99);
+    EXPECT_EQ(run.NumErrors, 1u);
+    EXPECT_EQ(out.str(), "QV65 : Stack overflow.\n");
+    EXPECT_EQ(*run.input, 0);  // nothing more of the line is scanned
+}
+
+// ---- Expressions ----
+
+TEST_F(Front, BinaryOperators) {
+    struct Case {
+        int op;
+        int32_t left, right, result;
+    } cases[] = {
+        {0, 0x0F, 0xF0, 0xFF},   {1, 0xFF, 0x0F, 0xF0},  {2, 0xFF, 0x0F, 0x0F},   {3, 5, 5, 1},
+        {3, 5, 6, 0},            {4, 5, 6, 1},           {5, 3, 5, 1},            {5, -1, 0, 1},
+        {6, -1, 0, 0},           {7, 5, 5, 1},           {8, 4, 5, 0},            {9, 1, 4, 16},
+        {9, 1, 31, INT32_MIN},   {9, 1, 32, 0},          {9, 1, -1, 0},           {9, 5, 65536, 5},
+        {10, -8, 1, -4},         {10, -1, 40, -1},       {10, 64, 40, 0},         {10, INT32_MIN, 31, -1},
+        {11, INT32_MAX, 1, INT32_MIN}, {12, INT32_MIN, 1, INT32_MAX}, {13, 0x10000, 0x10000, 0},
+        {13, -3, 7, -21},        {14, 7, -2, -3},        {14, -7, 2, -3},         {14, INT32_MIN, -1, INT32_MIN},
+        {15, 7, -2, 1},          {15, -7, 2, -1},        {15, INT32_MIN, -1, 0},  {16, 0, 7, 1},
+        {16, 0, 0, 0},           {17, 2, 0, 0},          {17, 2, -1, 1},
+    };
+    for (const Case& c : cases) {
+        run.DSP = -1;
+        PushNumbers({99, c.left, c.right});
+        EXPECT_EQ(run.Binary(c.op), 0) << c.op << " " << c.left << " " << c.right;
+        EXPECT_EQ(Stack(), (std::vector<std::string>{"99", std::to_string(c.result)}))
+            << c.op << " " << c.left << " " << c.right;
+    }
+}
+
+TEST_F(Front, DivisionByZeroRemovesBothOperands) {
+    for (int op : {14, 15}) {
+        run.DSP = -1;
+        PushNumbers({99, 5, 0});
+        EXPECT_EQ(run.Binary(op), 12);
+        EXPECT_EQ(Stack(), std::vector<std::string>{"99"});
+    }
+}
+
+TEST_F(Front, UndefinedValuesPropagate) {
+    for (int op : {3, 5, 11, 14, 15, 16}) {
+        run.DSP = -1;
+        PushNumbers({1});
+        run.Push(KIND_UNDEFINED, 0);
+        EXPECT_EQ(run.Binary(op), 0);
+        EXPECT_EQ(Stack(), std::vector<std::string>{"?"}) << op;
+        run.Push(KIND_NUMBER, 0);  // undefined / 0 is not a division by zero either
+        EXPECT_EQ(run.Binary(op), 0);
+        EXPECT_EQ(Stack(), std::vector<std::string>{"?"}) << op;
+    }
+    for (int op : {0, 1, 2, 3, 4}) {
+        EXPECT_EQ(run.Unary(op), 0);
+        EXPECT_EQ(Stack(), std::vector<std::string>{"?"}) << op;
+    }
+}
+
+TEST_F(Front, UnaryOperators) {
+    struct Case {
+        int op;
+        int32_t value, result;
+    } cases[] = {
+        {0, 5, -5}, {0, INT32_MIN, INT32_MIN}, {1, 0, 1}, {1, -1, 0}, {2, 0, -1}, {2, 0x0F, -16},
+        {3, 0x1234, 0x12}, {3, -1, 255}, {3, 0x123456, 0x34}, {4, 0x1234, 0x34}, {4, -1, 255},
+    };
+    for (const Case& c : cases) {
+        run.DSP = -1;
+        PushNumbers({c.value});
+        EXPECT_EQ(run.Unary(c.op), 0);
+        EXPECT_EQ(Stack(), std::vector<std::string>{std::to_string(c.result)}) << c.op << " " << c.value;
+    }
+}
+
+TEST_F(Front, CharacterConstants) {
+    struct Case {
+        const char* text;
+        int32_t value;
+    } cases[] = {
+        {"", 0},          {"A", 65},          {"AB", 0x4142},     {"ABCD", 0x41424344},
+        {"\\xFF", 255},   {"\\n", 10},        {"\\x", 0},         {"\\xff\\xff", -1},
+        {"\\x80\\x00", -32768}, {"\\377", 121}, {"\\\\", '\\'},   {"\\\"", '"'},
+    };
+    for (const Case& c : cases) {
+        run.DSP = -1;
+        run.Push(KIND_STRING, 0, c.text);
+        EXPECT_EQ(run.MakeNumber(0), 0) << c.text;
+        EXPECT_EQ(Stack(), std::vector<std::string>{std::to_string(c.value)}) << c.text;
+    }
+    for (const char* text : {"ABC", "ABCDE", "\\1\\2\\3"}) {
+        run.DSP = -1;
+        run.Push(KIND_STRING, 0, text);
+        EXPECT_EQ(run.MakeNumber(0), 14) << text;
+        EXPECT_EQ(run.DSP, -1) << text;
+    }
+    // A value where the string should be (a malformed statement) is left alone.
+    run.DSP = -1;
+    PushNumbers({3});
+    EXPECT_EQ(run.MakeNumber(0), 0);
+    EXPECT_EQ(Stack(), std::vector<std::string>{"3"});
+}
+
+TEST_F(Front, StringEscapes) {
+    struct Case {
+        const char* text;
+        std::string result;
+    } cases[] = {
+        {"\\a\\b\\e\\f\\n\\r\\t\\v", "\x07\x08\x1b\x0c\x0a\x0d\x09\x0b"},
+        {"\\65\\66", "AB"},
+        {"\\300", std::string(1, 44)},   // low 8 bits of 300
+        {"\\1234", "{4"},                // three digits at most: 123, then '4'
+        {"\\0", std::string(1, '\0')},
+        {"\\x41\\x4g", "A\x04g"},
+        {"\\x414", "A4"},
+        {"\\q\\\\\\\"", "q\\\""},
+        {"end\\", "end"},
+        {"plain", "plain"},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.text;
+        EXPECT_EQ(qorv::Run::ConvertString(text), c.result.size()) << c.text;
+        EXPECT_EQ(text, c.result) << c.text;
+    }
+}
+
+TEST_F(Front, ValueStackHoldsAHundredEntries) {
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(run.Push(KIND_NUMBER, i), 0);
+    EXPECT_EQ(run.Push(KIND_NUMBER, 100), 5);
+    EXPECT_EQ(run.PushLocation(0), 5);
+    EXPECT_EQ(run.DSP, 99);
+    EXPECT_EQ(run.DataStack[99].value, 99);
+    run.DSP = -1;
+    run.LocationCounter = 0xC000;
+    EXPECT_EQ(run.PushLocation(0), 0);
+    EXPECT_EQ(Stack(), std::vector<std::string>{"49152"});
+}
+
+}  // namespace
