@@ -80,6 +80,9 @@ int Run::AddBodyLine(std::string& text, const std::vector<std::string>& params, 
         if (*at == '"') {  // names inside a quoted text stay as written
             text += *at++;
             while (*at != '\0' && *at != '"' && *at != '\n') text += *at++;
+            // The closing quote belongs to the text too; read as an opening one it would keep
+            // the rest of the line from replacement.
+            if (*at == '"') text += *at++;
             continue;
         }
         text += *at++;
@@ -110,10 +113,14 @@ int Run::BuildMacro(int) {
     PrintLine();
     input = "";
     StateMachine = 0;
+    SymbolNode* node = nullptr;
     if (Pass == 0) {
         if (SetIdentifier(name, 0, SYM_MACRO, 0) == 4) return 17;
-        SymbolNode* node = nullptr;
         if (SearchTree(name, node) == 4) node->body = text;
+    } else if (SearchTree(name, node) == 4 && node->type == SYM_MACRO) {
+        // The same text as in pass 1; storing it again lets the calls between two definitions
+        // of one name use the earlier body in pass 2 as they did in pass 1.
+        node->body = text;
     }
     return FSP != depth ? 26 : 0;
 }
