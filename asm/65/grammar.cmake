@@ -13,3 +13,14 @@ add_custom_command(
   COMMENT "Generating the statement grammar's parse tables"
   VERBATIM)
 target_sources(qorvasm PRIVATE ${GRAMMAR_TABLES})
+
+# The generator's own checks: each rules file names the message it must produce.
+file(GLOB LRGEN_CHECKS ${PROJECT_SOURCE_DIR}/tools/lrgen/tests/*.rules)
+foreach(rules ${LRGEN_CHECKS})
+  get_filename_component(check ${rules} NAME_WE)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${rules})
+  file(STRINGS ${rules} expect REGEX "^# expect: " LIMIT_COUNT 1)
+  string(REPLACE "# expect: " "" expect "${expect}")
+  add_test(NAME lrgen.${check} COMMAND lrgen ${rules} ${CMAKE_CURRENT_BINARY_DIR}/lrgen_${check}.cpp)
+  set_tests_properties(lrgen.${check} PROPERTIES PASS_REGULAR_EXPRESSION "${expect}")
+endforeach()
