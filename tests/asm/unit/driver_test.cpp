@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -399,6 +401,23 @@ TEST_F(ErrorTest, CountIsNotSixteenBits) {
     run.FSP = -1;
     for (int i = 0; i < 65536; ++i) run.Error(1);
     EXPECT_EQ(run.NumErrors, 65536u);
+}
+
+// A count that wrapped at 65536 would report no errors and let the run succeed.
+TEST(RunTest, SixtyFiveThousandErrorsStopTheRun) {
+    char tmpl[] = "/tmp/qorv-drv-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::filesystem::path dir = tmpl;
+    {
+        std::ofstream source(dir / "many.asm");
+        for (int i = 0; i < 65536; ++i) source << " bogus\n";
+    }
+    std::ostringstream out, err;
+    EXPECT_EQ(RunQorv({"-q", (dir / "many.asm").string()}, out, err), 3);
+    const std::string text = out.str();
+    EXPECT_EQ(text.substr(text.size() - 42), "65536 lines read, 65536 errors in pass 1.\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "many.bin"));
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
