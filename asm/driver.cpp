@@ -251,21 +251,8 @@ bool Run::ReadOptions(const std::vector<std::string>& args) {
     return haveSource;
 }
 
-int Run::Main(const std::vector<std::string>& args) {
-    if (args.empty()) Usage(false);
-    if (args[0] == "?" || args[0] == "--help") Usage(true);
-    if (!ReadOptions(args)) {
-        Out << "Usage: " << Name << " [" << OptionSummary() << "] file\n";
-        throw RunExit{1};
-    }
-    // A named listing file asks for a pass 2 listing unless some listing was asked for.
-    if (!listFileName.empty() && Listing == 0 && Pass2Listing == 0 && !Table) Pass2Listing = 1;
-    if (Listing == 0) Listing = NeverListing;
-    if (Pass2Listing == 0) Pass2Listing = NeverListing;
-
-    if (Startup(Filler) != 0) Error(10);
-
-    // The source: the name as given, else with each of the source extensions.
+void Run::FindSource() {
+    // The name as given, else with each of the source extensions after a dot.
     std::string found = mainFileName;
     if (!FileExists(found)) {
         std::string stem = mainFileName;
@@ -291,14 +278,16 @@ int Run::Main(const std::vector<std::string>& args) {
     for (char& c : StartTitle) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (StartTitle.size() > static_cast<size_t>(Width - 6)) StartTitle.resize(Width - 6);
     ListTitle = StartTitle;
+}
 
+void Run::OpenFiles() {
     if (!OutputNamed) binFileName = StripExtension(mainFileName) + BinExtensions[SRecords];
     if (debugInfo) {
         debugName = StripExtension(binFileName) + ".dbg";
         DebugFile = CreateBinary(debugName, DebugHeaderText, DebugVersion, 0, Notice);
         if (!DebugFile) CantCreate(debugName);
     }
-
+    // The listing file is written on every run, if only with its first header and the summaries.
     if (listFileName.empty()) listFileName = StripExtension(mainFileName) + ".lst";
     if (listFileName == "-") {
         ListToStdout = true;
@@ -308,23 +297,24 @@ int Run::Main(const std::vector<std::string>& args) {
         if (!*ListFile) CantCreate(listFileName);
         ListStream = ListFile.get();
     }
-    auto toListFile = [this](const std::string& text) {
-        if (ListFile) *ListFile << text;
-    };
+}
 
-    if (!Quiet && !ListToStdout) {
-        Out << TitleLine << "  " << Notice << "\n" << (Verbose ? "\n" : "");
-        if (Verbose) Out << "Optimization " << (NoOpt ? "dis" : "en") << "abled.\n";
+void Run::ToListFile(const std::string& text) {
+    if (ListFile) *ListFile << text;
+}
+
+void Run::OpenMainFile() {
+    if (PushFile(mainFileFound) != 0) {
+        if (Pass == 1) ToListFile("Error starting pass 2.\n\f");
+        throw RunExit{2};
     }
-
-    const char* cpuName = SetCPU();
-    if (DebugFile) putl(static_cast<int32_t>(CPUID), *DebugFile);
-    if (Verbose && cpuName) Out << cpuName << " extensions enabled.\n";
-
-    // Pass 1: defines every symbol and writes provisional bytes.
-    if (Verbose) Out << "Pass 1.\n";
-    if (PushFile(mainFileFound) != 0) throw RunExit{2};
     FileStack.back().name = mainFileName;
+}
+
+// Pass 1 defines every symbol and writes provisional bytes; errors end the run after it.
+void Run::PassOne() {
+    if (Verbose) Out << "Pass 1.\n";
+    OpenMainFile();
     NewLine();
     Pass = 0;
     LocationCounter = 0;
@@ -335,29 +325,26 @@ int Run::Main(const std::vector<std::string>& args) {
     QuickParser();
     CheckLabels();
 
-    const int listedInPass1 = ListBeenOn;
     const std::string linesRead = std::to_string(TotalCount) + " lines read, ";
-    toListFile(linesRead);
+    ToListFile(linesRead);
     if (NumErrors != 0) {
-        std::string summary = std::to_string(NumErrors) + " error" + (NumErrors == 1 ? "" : "s") + " in pass 1.\n";
+        const std::string summary =
+            std::to_string(NumErrors) + " error" + (NumErrors == 1 ? "" : "s") + " in pass 1.\n";
         Out << linesRead << summary;
-        toListFile(summary + "\f");
+        ToListFile(summary + "\f");
         throw RunExit{3};
     }
     if (Verbose) Out << linesRead << "no errors in pass 1.\n";
-    toListFile("no errors in pass 1.\n");
-    NewLine();
+    ToListFile("no errors in pass 1.\n");
+}
 
-    // Pass 2: the same choices again, now with final values; the symbols and the memory
-    // image carry over from pass 1.
+// Pass 2 repeats the choices of pass 1 with final values; the symbols and the memory image
+// carry over unchanged.
+void Run::PassTwo(bool listedInPassOne) {
     Pass = 1;
     if (Verbose) Out << "Pass 2.\n";
-    if (PushFile(mainFileFound) != 0) {
-        toListFile("Error starting pass 2.\n\f");
-        throw RunExit{2};
-    }
-    FileStack.back().name = mainFileName;
-    if (listedInPass1 && Pass2Listing > 0) {
+    OpenMainFile();
+    if (listedInPassOne && Pass2Listing > 0) {
         LineNumber = -1;
         NewLine();
     }
@@ -374,18 +361,48 @@ int Run::Main(const std::vector<std::string>& args) {
     Marker = 0;
     CharMap(0);
     QuickParser();
+}
+
+int Run::Main(const std::vector<std::string>& args) {
+    if (args.empty()) Usage(false);
+    if (args[0] == "?" || args[0] == "--help") Usage(true);
+    if (!ReadOptions(args)) {
+        Out << "Usage: " << Name << " [" << OptionSummary() << "] file\n";
+        throw RunExit{1};
+    }
+    // A named listing file asks for a pass 2 listing unless some listing was asked for.
+    if (!listFileName.empty() && Listing == 0 && Pass2Listing == 0 && !Table) Pass2Listing = 1;
+    if (Listing == 0) Listing = NeverListing;
+    if (Pass2Listing == 0) Pass2Listing = NeverListing;
+
+    if (Startup(Filler) != 0) Error(10);
+    FindSource();
+    OpenFiles();
+
+    if (!Quiet && !ListToStdout) {
+        Out << TitleLine << "  " << Notice << "\n" << (Verbose ? "\n" : "");
+        if (Verbose) Out << "Optimization " << (NoOpt ? "dis" : "en") << "abled.\n";
+    }
+    const char* cpuName = SetCPU();
+    if (DebugFile) putl(static_cast<int32_t>(CPUID), *DebugFile);
+    if (Verbose && cpuName) Out << cpuName << " extensions enabled.\n";
+
+    PassOne();
+    const bool listedInPassOne = ListBeenOn != 0;  // before the summary line sets it
+    NewLine();
+    PassTwo(listedInPassOne);
 
     if (debugInfo) ListDebugInfo();
     const int32_t memoryEnd = MemSize == 0 ? 65536 : MemSize;
     if (usageMap) PrintUsageMap(memoryEnd);
     if (NumErrors != 0) {
-        std::string summary = std::to_string(NumErrors) + " error" + (NumErrors == 1 ? "" : "s") + " in pass 2.\n";
+        const std::string summary = std::to_string(NumErrors) + " error" + (NumErrors == 1 ? "" : "s") + " in pass 2.\n";
         Out << summary;
-        toListFile(summary + "\f");
+        ToListFile(summary + "\f");
         throw RunExit{3};
     }
     if (Verbose) Out << "No errors in pass 2.\n";
-    toListFile("No errors in pass 2.\n");
+    ToListFile("No errors in pass 2.\n");
     NewLine();
 
     std::string lowerBin = binFileName;

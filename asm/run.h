@@ -115,6 +115,12 @@ public:
     [[noreturn]] void Usage(bool withOptions);
     std::string OptionSummary() const;
     [[noreturn]] void CantCreate(const std::string& name);  // "Can't create output file", status 2
+    void FindSource();   // the source search; sets the lower-case name and the titles
+    void OpenFiles();    // derives the output names, creates the debug file and the listing
+    void OpenMainFile();
+    void PassOne();
+    void PassTwo(bool listedInPassOne);
+    void ToListFile(const std::string& text);  // summary text, only into a listing file
 
     // ---- Diagnostics (65/errors.cpp) ----
     void Error(int n);
