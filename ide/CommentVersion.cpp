@@ -28,8 +28,15 @@ void CommentBlock(EditorControl &editor) {
     int first, last;
     if (!SelectedLines(editor, &first, &last))
         return;
+    Range selection = editor.GetSelection(true);
     for (int line = first; line <= last; ++line)
         editor.InsertText(QStringLiteral(";"), {line, 0});
+    // An insertion at the selection collapses it; keep the block selected, marks included, so that
+    // it can be uncommented at once.
+    auto shifted = [&](int line, int column) { return line >= first && line <= last && column > 0 ? column + 1 : column; };
+    selection.StartColumn = shifted(selection.StartLine, selection.StartColumn);
+    selection.EndColumn = shifted(selection.EndLine, selection.EndColumn);
+    editor.SetSelection(selection, false);
 }
 
 void UncommentBlock(EditorControl &editor) {

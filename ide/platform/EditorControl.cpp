@@ -36,7 +36,7 @@ QsciScintilla::EolMode DetectEolMode(const QByteArray &bytes) {
 
 bool IsValidUtf8(const QByteArray &bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8);
-    (void)decoder.decode(bytes);
+    const QString decoded = decoder.decode(bytes);  // decoding happens on conversion
     return !decoder.hasError();
 }
 

@@ -198,20 +198,30 @@ private slots:
     void commentBlock_data() {
         QTest::addColumn<Range>("selection");
         QTest::addColumn<QString>("expected");
+        QTest::addColumn<Range>("after");
         QTest::newRow("end at column 0 excluded")
-            << Range{3, 5, 6, 0} << "l0\nl1\nl2\n;l3\n;l4\n;l5\nl6\n;l7";
-        QTest::newRow("caret inside a line") << Range{1, 1, 1, 1} << "l0\n;l1\nl2\nl3\nl4\nl5\nl6\n;l7";
-        QTest::newRow("caret at column 0") << Range{2, 0, 2, 0} << "l0\nl1\nl2\nl3\nl4\nl5\nl6\n;l7";
-        QTest::newRow("reversed selection") << Range{1, 2, 0, 1} << ";l0\n;l1\nl2\nl3\nl4\nl5\nl6\n;l7";
+            << Range{3, 1, 6, 0} << "l0\nl1\nl2\n;l3\n;l4\n;l5\nl6\n;l7" << Range{3, 2, 6, 0};
+        QTest::newRow("caret inside a line") << Range{1, 1, 1, 1} << "l0\n;l1\nl2\nl3\nl4\nl5\nl6\n;l7"
+                                              << Range{1, 2, 1, 2};
+        QTest::newRow("caret at column 0") << Range{2, 0, 2, 0} << "l0\nl1\nl2\nl3\nl4\nl5\nl6\n;l7"
+                                            << Range{2, 0, 2, 0};
+        QTest::newRow("reversed selection") << Range{1, 2, 0, 0} << ";l0\n;l1\nl2\nl3\nl4\nl5\nl6\n;l7"
+                                             << Range{0, 0, 1, 3};
+        QTest::newRow("already commented") << Range{7, 1, 7, 1} << "l0\nl1\nl2\nl3\nl4\nl5\nl6\n;;l7"
+                                            << Range{7, 2, 7, 2};
     }
     void commentBlock() {
         QFETCH(Range, selection);
         QFETCH(QString, expected);
+        QFETCH(Range, after);
         EditorControl editor;
         editor.SetText(QStringLiteral("l0\nl1\nl2\nl3\nl4\nl5\nl6\n;l7"));
         editor.SetSelection(selection, false);
         CommentBlock(editor);
         QCOMPARE(editor.Text(), expected);
+        const Range kept = editor.GetSelection(true);
+        QCOMPARE((QList<int>{kept.StartLine, kept.StartColumn, kept.EndLine, kept.EndColumn}),
+                 (QList<int>{after.StartLine, after.StartColumn, after.EndLine, after.EndColumn}));
     }
 
     void uncommentBlock() {

@@ -1,0 +1,125 @@
+// The real dialogs behind the prompts interface: each one opens, shows what it was given and
+// hands back the user's answer.
+
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+// Runs the action on the next modal dialog as soon as it is open.
+template <typename Dialog>
+void WhenOpen(std::function<void(Dialog *)> action) {
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, action] {
+        if (auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            action(dialog);
+        }
+    });
+    poll->start();
+}
+
+}  // namespace
+
+class DialogsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void messageBox() {
+        DialogPrompts prompts;
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        WhenOpen<QMessageBox>([&](QMessageBox *box) {
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            box->accept();
+        });
+        prompts.Message(Prompts::Icon::Warning, QStringLiteral("Marlinde"), QStringLiteral("first\r\nsecond"));
+        QCOMPARE(title, QStringLiteral("Marlinde"));
+        QCOMPARE(text, QStringLiteral("first\nsecond"));
+        QCOMPARE(icon, QMessageBox::Warning);
+    }
+
+    void questions() {
+        DialogPrompts prompts;
+        bool yesIsDefault = false;
+        WhenOpen<QMessageBox>([&](QMessageBox *box) {
+            yesIsDefault = box->defaultButton() == box->button(QMessageBox::Yes);
+            QVERIFY(box->button(QMessageBox::Cancel));
+            box->button(QMessageBox::No)->click();
+        });
+        QCOMPARE(prompts.Question(QStringLiteral("Close"), QStringLiteral("Save changes?"),
+                                  Prompts::Buttons::YesNoCancel, Prompts::Answer::Yes),
+                 Prompts::Answer::No);
+        QVERIFY(yesIsDefault);
+
+        bool noIsDefault = false;
+        WhenOpen<QMessageBox>([&](QMessageBox *box) {
+            noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
+            QVERIFY(!box->button(QMessageBox::Cancel));
+            box->button(QMessageBox::Yes)->click();
+        });
+        QCOMPARE(prompts.Question(QStringLiteral("Marlinde"), QStringLiteral("Overwrite file?"), Prompts::Buttons::YesNo,
+                                  Prompts::Answer::No),
+                 Prompts::Answer::Yes);
+        QVERIFY(noIsDefault);
+    }
+
+    void inputBox() {
+        DialogPrompts prompts;
+        QString label, proposal;
+        WhenOpen<QInputDialog>([&](QInputDialog *dialog) {
+            label = dialog->labelText();
+            proposal = dialog->textValue();
+            dialog->setTextValue(QStringLiteral("game.asm"));
+            dialog->accept();
+        });
+        QCOMPARE(prompts.InputBox(QStringLiteral("Enter filename:"), QStringLiteral("Save"), QStringLiteral("untitled.asm")),
+                 QStringLiteral("game.asm"));
+        QCOMPARE(label, QStringLiteral("Enter filename:"));
+        QCOMPARE(proposal, QStringLiteral("untitled.asm"));
+
+        WhenOpen<QInputDialog>([](QInputDialog *dialog) {
+            dialog->setTextValue(QStringLiteral("ignored"));
+            dialog->reject();
+        });
+        QCOMPARE(prompts.InputBox(QStringLiteral("Enter filename:"), QStringLiteral("Save"), QString()), QString());
+    }
+
+    void openFileDialog() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("prog.asm"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        DialogPrompts prompts;
+        QString title;
+        QStringList filters;
+        WhenOpen<QFileDialog>([&](QFileDialog *dialog) {
+            title = dialog->windowTitle();
+            filters = dialog->nameFilters();
+            dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, "accept");  // as the Open button does
+        });
+        QCOMPARE(prompts.OpenFileName(QStringLiteral("Open source file"),
+                                      QStringLiteral("Assembler Files|*.asm;*.in|All Files|*.*")),
+                 path);
+        QCOMPARE(title, QStringLiteral("Open source file"));
+        QCOMPARE(filters, (QStringList{QStringLiteral("Assembler Files (*.asm *.in)"), QStringLiteral("All Files (*)")}));
+
+        WhenOpen<QFileDialog>([](QFileDialog *dialog) { dialog->reject(); });
+        QCOMPARE(prompts.OpenFileName(QStringLiteral("Open source file"), QStringLiteral("All Files|*.*")), QString());
+    }
+};
+
+IDE_TEST_MAIN(DialogsTest)
+#include "ide_dialogs.moc"
