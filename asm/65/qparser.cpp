@@ -36,7 +36,7 @@ bool SkipLine(Run& run) {
     }
 }
 
-// label? mnemonic operands | label? macro-name arguments | label | label = expression
+// [label[:]] mnemonic operands | macro-name arguments | label[:] | label[:] = expression
 Next Statement(Run& run, int token) {
     if (IsLineEnd(token)) return Next::List;
     const KeywordEntry* entry = token == T_IDENTIFIER ? run.FindKeyword(run.Identifier) : nullptr;
