@@ -1,7 +1,6 @@
 // The command line, the names of the files a run writes, and the two passes.
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
