@@ -197,6 +197,14 @@ TEST_F(Front, CheckLabelsReportsUndefinedNamesAndWritesTheDebugSymbols) {
     EXPECT_EQ(run.Symbols.at("big").flags, 0xD0);
 }
 
+TEST_F(Front, DebugSymbolNamesAreCutToTheirLengthByte) {
+    auto* debug = new std::ostringstream;
+    run.DebugFile.reset(debug);
+    run.SetIdentifier(std::string(300, 'q'), 1, qorv::SYM_LABEL, 0x50);  // only -D makes such names
+    run.CheckLabels();
+    EXPECT_EQ(debug->str(), std::string(1, '\0') + '\xff' + std::string(255, 'q') + "\x50\x00\x01" + '\0');
+}
+
 // ---- Scanner ----
 
 TEST_F(Front, NumberForms) {
