@@ -202,7 +202,7 @@ TEST_F(Front, DebugSymbolNamesAreCutToTheirLengthByte) {
     run.DebugFile.reset(debug);
     run.SetIdentifier(std::string(300, 'q'), 1, qorv::SYM_LABEL, 0x50);  // only -D makes such names
     run.CheckLabels();
-    EXPECT_EQ(debug->str(), std::string(1, '\0') + '\xff' + std::string(255, 'q') + "\x50\x00\x01" + '\0');
+    EXPECT_EQ(debug->str(), std::string(1, '\0') + '\xff' + std::string(255, 'q') + std::string("\x50\x00\x01", 3) + '\0');
 }
 
 // ---- Scanner ----
