@@ -221,16 +221,20 @@ int Run::ReadMacroLine(SourceFrame& frame) {
     auto put = [&](std::string_view text) {
         for (size_t i = 0; i < text.size(); ++i) {
             if (length == MaxLineChars) {
-                frame.pending.append(text.substr(i));
+                frame.pending.assign(text.substr(i));
+                frame.pendingAt = 0;
                 return;
             }
             if (Stored(static_cast<unsigned char>(text[i]))) LineBuffer[length++] = text[i];
         }
     };
-    if (!frame.pending.empty()) {
-        std::string rest;
-        rest.swap(frame.pending);
-        put(rest);
+    while (frame.pendingAt < frame.pending.size() && length < MaxLineChars) {
+        const char c = frame.pending[frame.pendingAt++];
+        if (Stored(static_cast<unsigned char>(c))) LineBuffer[length++] = c;
+    }
+    if (frame.pendingAt == frame.pending.size()) {
+        frame.pending.clear();
+        frame.pendingAt = 0;
     }
     size_t& at = frame.position;
     while (length < MaxLineChars) {
@@ -270,7 +274,7 @@ int Run::ReadMacroLine(SourceFrame& frame) {
             }
         }
         ++at;
-        if (c == '\n') return DeliverLine(frame, length, !frame.pending.empty());
+        if (c == '\n') return DeliverLine(frame, length, false);
         put(std::string_view(&c, 1));
     }
     return DeliverLine(frame, length, true);

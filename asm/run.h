@@ -55,6 +55,7 @@ struct SourceFrame {
     size_t position = 0;                      // read offset into text
     std::string params;                       // macro arguments separated by 0x1F
     std::string pending;                      // rest of a substitution that did not fit the last line
+    size_t pendingAt = 0;                     // read offset into pending
     int32_t block = 0;                        // macro: expansion number
     int32_t line = 0;                         // number of the line last read (from 1)
     int FileIndex = 0;                        // -1 marks a macro expansion
