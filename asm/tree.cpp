@@ -38,16 +38,14 @@ static_assert(kRank['A'] + 1 == kRank['a'] && kRank['a'] < kRank['B'] && kRank['
                   kRank['9'] < kRank['_'] && kRank['/'] < kRank['A'] && kRank[0x1F] < kRank[' '],
               "capitals just before small letters, digits after letters, underscore after digits");
 
-// A new node; running out of memory here ends the run like any other allocation failure.
-SymbolNode& Enter(Run& run, SymbolTable::iterator hint, std::string_view name, int32_t value, int type,
-                  int flags) {
+// A new node; running out of memory here ends the run ("No memory") like any other allocation.
+void Enter(Run& run, SymbolTable::iterator hint, std::string_view name, int32_t value, int type, int flags) {
     try {
         SymbolNode node{std::string(name), std::string(), static_cast<uint8_t>(type),
                         static_cast<uint8_t>(flags), value};
-        return run.Symbols.emplace_hint(hint, std::string(name), std::move(node))->second;
+        run.Symbols.emplace_hint(hint, std::string(name), std::move(node));
     } catch (const std::bad_alloc&) {
         run.Error(10);
-        throw RunExit{4};
     }
 }
 
