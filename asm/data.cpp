@@ -222,7 +222,8 @@ int Run::LoadRecords(const std::string& name) {
         if (count < 1 || count > 56 || high < 0 || low < 0) return kBadRecord;
         sum += high + low;
         int address = high << 8 | low;
-        if (started) ByteCount += address - following;
+        // The move is taken modulo the 16-bit address space, the shorter way round.
+        if (started) ByteCount += static_cast<int16_t>(static_cast<uint16_t>(address - following));
         started = true;
         following = static_cast<uint16_t>(address + count);
         for (int i = 0; i < count; ++i, data += 2) {

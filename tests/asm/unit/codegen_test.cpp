@@ -576,6 +576,15 @@ TEST_F(Codegen, IntelHexRecordsAreRelocated) {
         EXPECT_EQ(run.GetByte(0x1020 + i), 0x110 + i);
         EXPECT_EQ(run.GetByte(0x1010 + i), 0xFF) << "the gap stays unused";
     }
+    // From the top of the address space to its bottom is a move of 15 bytes forward:
+    //   :01 FFF0 00 11  $01+$FF+$F0+$11 = $201 -> $FF;  :01 0000 00 22  $23 -> $DD
+    std::string wrap = TempFile("wrap.hex", ":01FFF00011FF\n:0100000022DD\n");
+    run.LocationCounter = 0x3000;
+    run.ByteCount = 0;
+    EXPECT_EQ(run.LoadIntelHex(wrap), 0);
+    EXPECT_EQ(run.ByteCount, 17);
+    EXPECT_EQ(run.GetByte(0x3000), 0x111);
+    EXPECT_EQ(run.GetByte(0x3010), 0x122);
 }
 
 // S1: count (data + 3), address, data, ones' complement of the sum.
