@@ -253,6 +253,7 @@ public:
     // ---- Expressions (expr.cpp) ----
     StackEntry DataStack[100];
     int DSP = -1;
+    // 0, or 5 ("Stack overflow") when the stack is full; the caller reports it.
     int Push(EntryKind kind, int32_t value, std::string text = std::string());
     int PushLocation(int arg);
     int MakeNumber(int arg);
