@@ -1,6 +1,7 @@
 // The instruction families and the data directives, driven directly: the value stack, Marker
 // and SizeFlag are filled as the grammar would leave them, then the action runs on a fresh image.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -71,7 +72,7 @@ protected:
 
     std::string TempFile(const std::string& name, const std::string& content) {
         auto dir = std::filesystem::temp_directory_path() /
-                   ("qorv-codegen-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   ("qorv-codegen-" + std::to_string(getpid()) + "-" +
                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
         made.push_back(dir);
