@@ -91,7 +91,8 @@ void Run::PrintLine() {
     if (bss) {
         line += std::string(16, ' ');
     } else {
-        const int shown = ByteCount > 8 ? 7 : ByteCount;
+        // A record include that steps back below its start leaves a negative count: no bytes.
+        const int shown = ByteCount > 8 ? 7 : std::max(ByteCount, 0);
         for (int i = 0; i < shown; ++i) {
             std::snprintf(head, sizeof head, "%02x", GetByte(static_cast<uint16_t>(LocationCounter + i)) & 0xFF);
             line += head;
