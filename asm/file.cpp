@@ -56,7 +56,11 @@ int Run::FileExists(const std::string& name) const {
     return in ? 1 : 0;
 }
 
-int Run::PushFile(const std::string& name) { return PushFile(name, name); }
+// The main file may be opened under its spelling on disk; messages and the debug file show it
+// under its lower-case name.
+int Run::PushFile(const std::string& name) {
+    return PushFile(FileStack.empty() && !mainFileName.empty() ? mainFileName : name, name);
+}
 
 int Run::PushFile(const std::string& name, const std::string& path) {
     if (FileStack.size() >= MaxFrames) {
