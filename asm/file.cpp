@@ -75,8 +75,13 @@ int Run::PushFile(const std::string& name, const std::string& path) {
     for (const SourceFrame& f : FileStack)
         if (f.FileIndex >= 0 && f.path == path) content = f.text;
     if (!content) {
+        // Checked before opening: opening a pipe for reading would wait for a writer.
+        if (!IsRegularFile(path)) {
+            Error(11);
+            return 1;
+        }
         std::ifstream in(path, std::ios::binary);
-        if (!IsRegularFile(path) || !in) {
+        if (!in) {
             Error(11);
             return 1;
         }
@@ -84,7 +89,8 @@ int Run::PushFile(const std::string& name, const std::string& path) {
             content = std::make_shared<const std::string>(std::istreambuf_iterator<char>(in),
                                                           std::istreambuf_iterator<char>());
         } catch (const std::bad_alloc&) {
-            Error(10);
+            Error(10);  // ends the run
+            return 1;
         }
         if (in.bad()) {
             Error(11);
