@@ -99,6 +99,8 @@ int Run::EndStruct(int) {
 
 void Run::ListStruct(bool withValue) {
     if (Listing <= 0) return;
+    // Lines of a macro expansion are listed only with -m, these as well.
+    if (!macroExpand && !FileStack.empty() && FileStack.back().FileIndex < 0) return;
     std::string line(LineBuffer);
     if (!line.empty() && line.back() == '\n') line.pop_back();
     const int room = Width - LeftOffset;
