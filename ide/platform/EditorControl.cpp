@@ -36,7 +36,7 @@ QsciScintilla::EolMode DetectEolMode(const QByteArray &bytes) {
 
 bool IsValidUtf8(const QByteArray &bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString decoded = decoder.decode(bytes);  // decoding happens on conversion
+    const QString decoded = decoder(bytes);  // decoding happens on conversion
     return !decoder.hasError();
 }
 
@@ -110,7 +110,7 @@ EditorControl::EditorControl(QWidget *parent) : QWidget(parent), m_sci(new QsciS
     m_sci->installEventFilter(this);
 }
 
-EditorControl::~EditorControl() = default;
+EditorControl::~EditorControl() { delete m_find; }
 
 void EditorControl::RegisterLanguage(const QString &name, const LanguageDefinition &definition) {
     Languages().insert(name, definition);

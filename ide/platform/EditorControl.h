@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <stdexcept>
@@ -154,7 +155,7 @@ private:
 
     QsciScintilla *m_sci;
     SourceLexer *m_lexer;
-    FindReplaceDialog *m_find = nullptr;
+    QPointer<FindReplaceDialog> m_find;  // owned by the window, closed with this editor
     QHash<int, int> m_colors;
     EditorFont m_font;
     QString m_language;

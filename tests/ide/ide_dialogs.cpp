@@ -6,23 +6,37 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QPointer>
 #include <functional>
+#include <memory>
 
 namespace {
 
-// Runs the action on the next modal dialog as soon as it is open.
+// Runs the action on the next modal dialog as soon as it is open, and again while that dialog
+// stays open (a file dialog may still be reading its folder the first time).
 template <typename Dialog>
 void WhenOpen(std::function<void(Dialog *)> action) {
     auto *poll = new QTimer;
     poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, action] {
-        if (auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget())) {
+    auto target = std::make_shared<QPointer<Dialog>>();
+    auto engaged = std::make_shared<bool>(false);
+    QObject::connect(poll, &QTimer::timeout, [poll, action, target, engaged] {
+        auto *active = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        if (!*engaged && active) {
+            *target = active;
+            *engaged = true;
+        }
+        if (!*engaged)
+            return;
+        if (!*target || !(*target)->isVisible()) {
             poll->stop();
             poll->deleteLater();
-            action(dialog);
+        } else if (active == *target) {
+            action(active);
         }
     });
     poll->start();
@@ -107,7 +121,8 @@ private slots:
         WhenOpen<QFileDialog>([&](QFileDialog *dialog) {
             title = dialog->windowTitle();
             filters = dialog->nameFilters();
-            dialog->selectFile(path);
+            // Typed as a user would; selecting in the list races with the folder being read.
+            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
             QMetaObject::invokeMethod(dialog, "accept");  // as the Open button does
         });
         QCOMPARE(prompts.OpenFileName(QStringLiteral("Open source file"),

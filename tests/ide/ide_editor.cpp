@@ -9,11 +9,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -97,6 +100,29 @@ private slots:
         QVERIFY(!editor.SaveToFile(m_dir.filePath(QStringLiteral("no/such/folder/a.asm")), &error));
         QVERIFY(!error.isEmpty());
         QVERIFY(editor.ModifiedFlag());
+    }
+
+    void saveThatRunsOutOfSpaceLeavesTheOldFile() {
+        // A file size limit stands in for a full disk.
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("game.asm"));
+        WriteAll(target, "original\n");
+        EditorControl editor;
+        editor.SetText(QString(64 * 1024, QLatin1Char('x')));
+        rlimit old{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        rlimit small = old;
+        small.rlim_cur = 4096;
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        QString error;
+        const bool saved = editor.SaveToFile(target, &error);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        QVERIFY(!saved);
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(ReadAll(target), QByteArray("original\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("game.asm")});
     }
 
     void modifiedFlagAndItsNotification() {
