@@ -141,6 +141,9 @@ private slots:
         QCOMPARE(Stored(QStringLiteral("Marlinde.ini"), QStringLiteral("Options/ToolBarText")), QStringLiteral("0"));
         QCOMPARE(Stored(QStringLiteral("Marlinde.ini"), QStringLiteral("Options/StatusBar")), QStringLiteral("0"));
         QCOMPARE(Stored(QStringLiteral("marlinde.ini"), QStringLiteral("frmEdit_state")), QStringLiteral("2"));
+        // The normal bounds of a window never shown normal are its first size.
+        QCOMPARE(Stored(QStringLiteral("marlinde.ini"), QStringLiteral("frmEdit_width")), QStringLiteral("11880"));
+        QCOMPARE(Stored(QStringLiteral("marlinde.ini"), QStringLiteral("frmEdit_height")), QStringLiteral("8310"));
         QVERIFY(m_prompts.Log.isEmpty());  // nothing was modified, nothing asked
     }
 
@@ -299,7 +302,7 @@ private slots:
 
     void newTypeAndSave() {
         frmEdit &window = Start();
-        Trigger("mnuFileNew");
+        QTest::keyClick(Editor(0).focusProxy(), Qt::Key_N, Qt::ControlModifier);  // the menu's own key
         QCOMPARE(Docs().Count(), 2);
         QCOMPARE(Docs().Current(), 1);
         QVERIFY(Docs().Tab(1)->Selected() && !Docs().Tab(0)->Selected());
