@@ -22,7 +22,7 @@ bool SelectedLines(const EditorControl &editor, int *first, int *last) {
     return *last >= *first;
 }
 
-}  // namespace
+} // namespace
 
 void CommentBlock(EditorControl &editor) {
     int first, last;
@@ -33,7 +33,9 @@ void CommentBlock(EditorControl &editor) {
         editor.InsertText(QStringLiteral(";"), {line, 0});
     // An insertion at the selection collapses it; keep the block selected, marks included, so that
     // it can be uncommented at once.
-    auto shifted = [&](int line, int column) { return line >= first && line <= last && column > 0 ? column + 1 : column; };
+    auto shifted = [&](int line, int column) {
+        return line >= first && line <= last && column > 0 ? column + 1 : column;
+    };
     selection.StartColumn = shifted(selection.StartLine, selection.StartColumn);
     selection.EndColumn = shifted(selection.EndLine, selection.EndColumn);
     editor.SetSelection(selection, false);

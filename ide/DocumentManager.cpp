@@ -14,16 +14,16 @@ constexpr int TabHeightTwips = 360;
 const QString Title = QStringLiteral("Marlinde");
 
 const int CopiedColorClasses[] = {
-    ClrClassWindow,   ClrClassBookmark,   ClrClassBookmarkBk, ClrClassText,      ClrClassTextBk,
-    ClrClassNumber,   ClrClassNumberBk,   ClrClassKeyword,    ClrClassKeywordBk, ClrClassOperator,
+    ClrClassWindow,     ClrClassBookmark, ClrClassBookmarkBk, ClrClassText,      ClrClassTextBk,
+    ClrClassNumber,     ClrClassNumberBk, ClrClassKeyword,    ClrClassKeywordBk, ClrClassOperator,
     ClrClassOperatorBk, ClrClassComment,  ClrClassCommentBk,  ClrClassString,    ClrClassStringBk,
 };
 
-}  // namespace
+} // namespace
 
 int TabWidth(int innerWidthTwips, int count) {
     int w = static_cast<int>(RoundHalfEven(static_cast<double>(innerWidthTwips - 30) / count));
-    w -= ((w % 15) + 15) % 15;  // the largest multiple of 15 not above w
+    w -= ((w % 15) + 15) % 15; // the largest multiple of 15 not above w
     if (w > 3000)
         w = 3000;
     if (w < 900)
@@ -58,13 +58,11 @@ void DocumentManager::AddDocument() {
 void DocumentManager::Connect(const Document &document) {
     tabButtonBorder *tab = document.Tab;
     connect(tab, &tabButtonBorder::Click, this, [this, tab] { SelectTab(IndexOfTab(tab)); });
-    connect(document.Editor, &EditorControl::ModifiedChanged, this, [this](EditorControl *editor) {
-        SetModified(IndexOfEditor(editor), editor->ModifiedFlag());
-    });
+    connect(document.Editor, &EditorControl::ModifiedChanged, this,
+            [this](EditorControl *editor) { SetModified(IndexOfEditor(editor), editor->ModifiedFlag()); });
     connect(document.Editor, &EditorControl::SelectionChanged, this, [this](EditorControl *) {
         if (IsValid(m_current))
-            m_panels.Line->setText(QString::number(Editor(m_current)->GetSelection(true).StartLine) +
-                                   QLatin1Char(' '));
+            m_panels.Line->setText(QString::number(Editor(m_current)->GetSelection(true).StartLine) + QLatin1Char(' '));
     });
     connect(document.Editor, &EditorControl::KeyDown, this, &DocumentManager::KeyDown);
 }
@@ -180,9 +178,7 @@ void DocumentManager::SetTabFile(int index, const QString &path) {
 
 QString DocumentManager::TabName(int index) const { return IsValid(index) ? Tab(index)->Caption() : QString(); }
 
-QString DocumentManager::TabPath(int index) const {
-    return IsValid(index) ? Tab(index)->ToolTipText() : QString();
-}
+QString DocumentManager::TabPath(int index) const { return IsValid(index) ? Tab(index)->ToolTipText() : QString(); }
 
 void DocumentManager::SetModified(int index, bool modified) {
     if (!IsValid(index))

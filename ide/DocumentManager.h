@@ -13,9 +13,9 @@ class QWidget;
 class tabButtonBorder;
 
 struct StatusPanels {
-    QLabel *Line;      // 1: the selection's start line
-    QLabel *Modified;  // 2: the modified mark
-    QLabel *Message;   // 3: messages
+    QLabel *Line;     // 1: the selection's start line
+    QLabel *Modified; // 2: the modified mark
+    QLabel *Message;  // 3: messages
 };
 
 class DocumentManager : public QObject {

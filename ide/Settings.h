@@ -24,7 +24,7 @@ inline constexpr OptionSetting StatusBar{"StatusBar", "0"};     // on only for "
 
 // Section "Main"; besides it, every closed file's name keys its caret position.
 inline constexpr const char *LastFile = "LastFile";
-}  // namespace Setting
+} // namespace Setting
 
 inline constexpr const char *SectionOptions = "Options";
 inline constexpr const char *SectionMain = "Main";

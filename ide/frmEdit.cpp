@@ -51,12 +51,12 @@ double StoredNumber(const QString &text) {
     return value;
 }
 
-}  // namespace
+} // namespace
 
 frmEdit::frmEdit(SettingsStore &settings, Prompts &prompts, StartupModules modules, const QString &commandLineFile,
                  QWidget *parent)
     : QMainWindow(parent), m_settings(settings), m_prompts(prompts), m_modules(std::move(modules)) {
-    Q_INIT_RESOURCE(marlinde);  // the icons live in a static library
+    Q_INIT_RESOURCE(marlinde); // the icons live in a static library
     setObjectName(QStringLiteral("frmEdit"));
     setWindowTitle(Title);
     resize(PixelsFromTwips(11880), PixelsFromTwips(8310));
@@ -186,9 +186,7 @@ void frmEdit::CreateStatusBar() {
     StatusBar1->addPermanentWidget(m_panelClock);
 
     m_clock = new QTimer(this);
-    auto tick = [this] {
-        m_panelClock->setText(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
-    };
+    auto tick = [this] { m_panelClock->setText(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat)); };
     connect(m_clock, &QTimer::timeout, this, tick);
     tick();
     m_clock->start(1000);
@@ -218,7 +216,9 @@ void frmEdit::RunStartupSequence(const QString &commandLineFile) {
             m_modules.SelectEmulator(
                 *this, NumericInt(m_settings.ReadOption(Setting::EmulatorType.Key, Setting::EmulatorType.Default)));
 
-        auto option = [this](const OptionSetting &setting) { return m_settings.ReadOption(setting.Key, setting.Default); };
+        auto option = [this](const OptionSetting &setting) {
+            return m_settings.ReadOption(setting.Key, setting.Default);
+        };
         mnuFileVersioning->setChecked(option(Setting::Versioning) == QLatin1String("1"));
         mnuViewMenubar->setChecked(option(Setting::MenuBar) != QLatin1String("0"));
         mnuViewToolbar->setChecked(option(Setting::ToolBar) != QLatin1String("0"));
@@ -228,13 +228,14 @@ void frmEdit::RunStartupSequence(const QString &commandLineFile) {
         setWindowState(Qt::WindowMaximized);
         ApplyViewOptions();
 
-        const QString named = !commandLineFile.isEmpty() && QFileInfo::exists(commandLineFile) ? commandLineFile
-                                                                                                  : QString();
+        const QString named =
+            !commandLineFile.isEmpty() && QFileInfo::exists(commandLineFile) ? commandLineFile : QString();
         m_lastFile = !named.isEmpty() ? QFileInfo(named).absoluteFilePath() : m_settings.ReadSession(Setting::LastFile);
         LoadFile(m_lastFile);
         RestoreWindowPlacement(*this, m_settings);
     } catch (const StartupFailure &failure) {
-        m_prompts.Message(Prompts::Icon::Warning, QString::number(failure.Number), QString::fromStdString(failure.what()));
+        m_prompts.Message(Prompts::Icon::Warning, QString::number(failure.Number),
+                          QString::fromStdString(failure.what()));
     }
 }
 
@@ -296,7 +297,7 @@ void frmEdit::ApplyViewOptions() {
     StatusBar1->setVisible(mnuViewStatusbar->isChecked());
     Toolbar1->setVisible(mnuViewToolbar->isChecked());
     Toolbar1->setToolButtonStyle(mnuViewToolbarText->isChecked() ? Qt::ToolButtonTextUnderIcon
-                                                                  : Qt::ToolButtonIconOnly);
+                                                                 : Qt::ToolButtonIconOnly);
     QCoreApplication::processEvents();
     LayoutWindow();
 }
@@ -314,7 +315,7 @@ void frmEdit::LayoutWindow() {
     const int barBottom = top + TwipsFromPixels(m_documents->Tab(0)->height()) + 15;
     for (int i = 0; i < 4; ++i) {
         lineDiv[i]->setGeometry(0, PixelsFromTwips(barBottom - 15 * (i + 1)), innerWidth, 1);
-        lineDiv[i]->lower();  // drawn beneath the tabs, as lines are
+        lineDiv[i]->lower(); // drawn beneath the tabs, as lines are
     }
     const int below = StatusBar1->isHidden() ? 0 : StatusBar1->height();
     for (int i = 0; i < m_documents->Count(); ++i) {
@@ -394,7 +395,8 @@ bool frmEdit::Shutdown() {
         {&Setting::StatusBar, mnuViewStatusbar},
     };
     for (const auto &[setting, item] : checks)
-        m_settings.WriteSetting(QLatin1String(setting->Key), item->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+        m_settings.WriteSetting(QLatin1String(setting->Key),
+                                item->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
                                 QLatin1String(SectionOptions));
     return true;
 }

@@ -48,11 +48,11 @@ bool Readable(const QString &path, QString *reason) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 void frmEdit::OpenDocument() {
-    const QString name =
-        m_prompts.OpenFileName(QStringLiteral("Open source file"), QStringLiteral("Assembler Files|*.asm;*.in|All Files|*.*"));
+    const QString name = m_prompts.OpenFileName(QStringLiteral("Open source file"),
+                                                QStringLiteral("Assembler Files|*.asm;*.in|All Files|*.*"));
     if (name.isEmpty())
         return;
     // A file that cannot be read opens nothing, not even an empty document.
@@ -110,7 +110,8 @@ bool frmEdit::SaveDocument(int index, bool saveAs) {
                                   Prompts::Buttons::YesNo, Prompts::Answer::No) == Prompts::Answer::Yes;
     };
     if (path.isEmpty()) {
-        QString answer = TrimSpaces(m_prompts.InputBox(QStringLiteral("Enter filename:"), QStringLiteral("Save"), proposal));
+        QString answer =
+            TrimSpaces(m_prompts.InputBox(QStringLiteral("Enter filename:"), QStringLiteral("Save"), proposal));
         if (!answer.isEmpty()) {
             answer = QDir::current().absoluteFilePath(answer);
             if (!mayWrite(answer))
@@ -147,10 +148,10 @@ bool frmEdit::CloseDocument() {
         return false;
     if (m_documents->IsModified(current)) {
         const QString name = m_documents->TabName(current);
-        const Prompts::Answer answer = m_prompts.Question(
-            QStringLiteral("Close"),
-            (name.isEmpty() ? QStringLiteral("This file") : name) + QStringLiteral(" has been modified.\r\nSave changes?"),
-            Prompts::Buttons::YesNoCancel, Prompts::Answer::Yes);
+        const Prompts::Answer answer = m_prompts.Question(QStringLiteral("Close"),
+                                                          (name.isEmpty() ? QStringLiteral("This file") : name) +
+                                                              QStringLiteral(" has been modified.\r\nSave changes?"),
+                                                          Prompts::Buttons::YesNoCancel, Prompts::Answer::Yes);
         if (answer == Prompts::Answer::Cancel)
             return true;
         // A save that did not take place (name prompt cancelled, overwrite declined, write failed)
@@ -161,7 +162,8 @@ bool frmEdit::CloseDocument() {
     m_documents->SetModified(current, false);
     const Range selection = m_documents->Editor(current)->GetSelection(true);
     m_settings.WriteSetting(m_documents->TabName(current),
-                            QString::number(selection.StartLine) + QLatin1Char(':') + QString::number(selection.StartColumn),
+                            QString::number(selection.StartLine) + QLatin1Char(':') +
+                                QString::number(selection.StartColumn),
                             QLatin1String(SectionMain));
     m_documents->RemoveCurrentDocument();
     Status(m_documents->Current() != -1 ? QStringLiteral("Closed.") : QStringLiteral("No open files."));

@@ -13,12 +13,13 @@ namespace {
 const QString ComponentSite = QStringLiteral("https://www.riverbankcomputing.com/software/qscintilla/");
 const QString MaintainerAddress = QStringLiteral("the Marlinde maintainers");
 
-}  // namespace
+} // namespace
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     DialogPrompts prompts;
-    const auto store = SettingsStore::OpenUserStore(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+    const auto store =
+        SettingsStore::OpenUserStore(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
     try {
         frmEdit window(*store, prompts, StartupModules{}, QCoreApplication::arguments().value(1));
         window.show();

@@ -52,8 +52,8 @@ double NumericValue(const QString &text) {
 qint64 RoundHalfEven(double value) {
     if (!std::isfinite(value))
         return 0;
-    constexpr double limit = 9.0e18;  // within qint64
-    return static_cast<qint64>(std::nearbyint(qBound(-limit, value, limit)));  // default mode: half to even
+    constexpr double limit = 9.0e18;                                          // within qint64
+    return static_cast<qint64>(std::nearbyint(qBound(-limit, value, limit))); // default mode: half to even
 }
 
 int NumericInt(const QString &text) {
@@ -82,11 +82,9 @@ void WaitMilliseconds(int milliseconds) {
 
 namespace {
 
-QString WindowKey(const QWidget &window, const char *suffix) {
-    return window.objectName() + QLatin1String(suffix);
-}
+QString WindowKey(const QWidget &window, const char *suffix) { return window.objectName() + QLatin1String(suffix); }
 
-}  // namespace
+} // namespace
 
 void SaveWindowPlacement(QWidget &window, SettingsStore &store) {
     const int state = window.isMinimized() ? 1 : window.isMaximized() ? 2 : 0;

@@ -3,7 +3,7 @@
 #include <QPushButton>
 
 namespace {
-constexpr int BorderOutside = 3;  // 45 twips
+constexpr int BorderOutside = 3; // 45 twips
 }
 
 tabButton::tabButton(QWidget *parent) : QWidget(parent), cmdButton(new QPushButton(this)) {
@@ -13,8 +13,7 @@ tabButton::tabButton(QWidget *parent) : QWidget(parent), cmdButton(new QPushButt
 }
 
 void tabButton::resizeEvent(QResizeEvent *) {
-    cmdButton->setGeometry(-BorderOutside, -BorderOutside, width() + 2 * BorderOutside,
-                           height() + 2 * BorderOutside);
+    cmdButton->setGeometry(-BorderOutside, -BorderOutside, width() + 2 * BorderOutside, height() + 2 * BorderOutside);
 }
 
 void tabButton::NewCaption(const QString &caption) {

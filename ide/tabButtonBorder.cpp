@@ -46,8 +46,8 @@ void tabButtonBorder::paintEvent(QPaintEvent *) {
     painter.fillRect(QRect(0, a, W, 3), palette().color(QPalette::Base));
 
     painter.setPen(palette().color(QPalette::Dark));
-    QPolygon outline{QPoint(0, a), QPoint(0, 2), QPoint(2, 0), QPoint(w + 1, 0), QPoint(w + 3, 2),
-                     QPoint(w + 3, a), QPoint(w + 4, a)};
+    QPolygon outline{QPoint(0, a),     QPoint(0, 2),     QPoint(2, 0),    QPoint(w + 1, 0),
+                     QPoint(w + 3, 2), QPoint(w + 3, a), QPoint(w + 4, a)};
     // Only a tab that is not selected closes its bottom; a selected one opens onto the editor.
     if (!m_selected)
         outline << QPoint(-1, a);

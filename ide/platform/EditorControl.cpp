@@ -36,12 +36,12 @@ QsciScintilla::EolMode DetectEolMode(const QByteArray &bytes) {
 
 bool IsValidUtf8(const QByteArray &bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString decoded = decoder(bytes);  // decoding happens on conversion
+    const QString decoded = decoder(bytes); // decoding happens on conversion
     return !decoder.hasError();
 }
 
 struct ColorTarget {
-    int Style;   // -1: not a style of the lexer
+    int Style; // -1: not a style of the lexer
     bool Back;
 };
 
@@ -65,7 +65,7 @@ ColorTarget TargetOf(int colorClass) {
 
 constexpr int BookmarkMarker = 0;
 
-}  // namespace
+} // namespace
 
 EditorControl::EditorControl(QWidget *parent) : QWidget(parent), m_sci(new QsciScintilla(this)) {
     if (m_sci->SendScintilla(QsciScintilla::SCI_GETDIRECTPOINTER) == 0)
@@ -93,11 +93,11 @@ EditorControl::EditorControl(QWidget *parent) : QWidget(parent), m_sci(new QsciS
 
     // The component's own colours until the owner sets others.
     const std::pair<int, int> defaults[] = {
-        {ClrClassWindow, 0xFFFFFF},   {ClrClassBookmark, 0x000000}, {ClrClassBookmarkBk, 0xFFFF00},
-        {ClrClassText, 0x000000},     {ClrClassTextBk, 0xFFFFFF},   {ClrClassNumber, 0x000080},
-        {ClrClassNumberBk, 0xFFFFFF}, {ClrClassKeyword, 0xFF0000},  {ClrClassKeywordBk, 0xFFFFFF},
-        {ClrClassOperator, 0x000000}, {ClrClassOperatorBk, 0xFFFFFF}, {ClrClassComment, 0x008000},
-        {ClrClassCommentBk, 0xFFFFFF}, {ClrClassString, 0x800080},  {ClrClassStringBk, 0xFFFFFF},
+        {ClrClassWindow, 0xFFFFFF},    {ClrClassBookmark, 0x000000},   {ClrClassBookmarkBk, 0xFFFF00},
+        {ClrClassText, 0x000000},      {ClrClassTextBk, 0xFFFFFF},     {ClrClassNumber, 0x000080},
+        {ClrClassNumberBk, 0xFFFFFF},  {ClrClassKeyword, 0xFF0000},    {ClrClassKeywordBk, 0xFFFFFF},
+        {ClrClassOperator, 0x000000},  {ClrClassOperatorBk, 0xFFFFFF}, {ClrClassComment, 0x008000},
+        {ClrClassCommentBk, 0xFFFFFF}, {ClrClassString, 0x800080},     {ClrClassStringBk, 0xFFFFFF},
     };
     for (const auto &[colorClass, color] : defaults)
         SetColor(colorClass, color);
@@ -271,7 +271,7 @@ QString EditorControl::LineEnd() const {
 
 void EditorControl::InsertLine(int line, const QString &text) {
     if (m_sci->SendScintilla(QsciScintilla::SCI_GETLENGTH) == 0)
-        InsertAt(text, 0);  // the one empty line becomes this line
+        InsertAt(text, 0); // the one empty line becomes this line
     else if (line < LineCount())
         InsertAt(text + LineEnd(), PositionOf(line, 0));
     else

@@ -155,7 +155,7 @@ private:
 
     QsciScintilla *m_sci;
     SourceLexer *m_lexer;
-    QPointer<FindReplaceDialog> m_find;  // owned by the window, closed with this editor
+    QPointer<FindReplaceDialog> m_find; // owned by the window, closed with this editor
     QHash<int, int> m_colors;
     EditorFont m_font;
     QString m_language;

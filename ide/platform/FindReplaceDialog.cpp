@@ -8,8 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-FindReplaceDialog::FindReplaceDialog(QsciScintilla *editor, QWidget *parent)
-    : QDialog(parent), m_editor(editor) {
+FindReplaceDialog::FindReplaceDialog(QsciScintilla *editor, QWidget *parent) : QDialog(parent), m_editor(editor) {
     setModal(false);
     m_findText = new QLineEdit(this);
     m_replaceText = new QLineEdit(this);
@@ -87,8 +86,8 @@ bool FindReplaceDialog::Search(bool forward) {
         int lineTo, indexTo;
         m_editor->getSelection(&line, &index, &lineTo, &indexTo);
     }
-    const bool found = m_editor->findFirst(what, false, m_matchCase->isChecked(), m_wholeWord->isChecked(),
-                                           true, forward, line, index);
+    const bool found = m_editor->findFirst(what, false, m_matchCase->isChecked(), m_wholeWord->isChecked(), true,
+                                           forward, line, index);
     m_result->setText(found ? QString() : tr("Text not found."));
     return found;
 }
@@ -106,8 +105,8 @@ void FindReplaceDialog::ReplaceAll() {
         return;
     int count = 0;
     m_editor->beginUndoAction();
-    bool found = m_editor->findFirst(what, false, m_matchCase->isChecked(), m_wholeWord->isChecked(), false, true,
-                                     0, 0);
+    bool found =
+        m_editor->findFirst(what, false, m_matchCase->isChecked(), m_wholeWord->isChecked(), false, true, 0, 0);
     while (found) {
         m_editor->replace(m_replaceText->text());
         ++count;

@@ -16,7 +16,7 @@ QString Displayed(const QString &text) {
 
 QWidget *Owner() { return QApplication::activeWindow(); }
 
-}  // namespace
+} // namespace
 
 void DialogPrompts::Message(Icon icon, const QString &title, const QString &text) {
     const QMessageBox::Icon shown = icon == Icon::Warning       ? QMessageBox::Warning
@@ -46,7 +46,8 @@ Prompts::Answer DialogPrompts::Question(const QString &title, const QString &tex
 
 QString DialogPrompts::InputBox(const QString &prompt, const QString &title, const QString &defaultText) {
     bool ok = false;
-    const QString answer = QInputDialog::getText(Owner(), title, Displayed(prompt), QLineEdit::Normal, defaultText, &ok);
+    const QString answer =
+        QInputDialog::getText(Owner(), title, Displayed(prompt), QLineEdit::Normal, defaultText, &ok);
     return ok ? answer : QString();
 }
 
@@ -61,7 +62,7 @@ QString FileDialogFilter(const QString &filter) {
         QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
         for (QString &pattern : patterns)
             if (pattern == QLatin1String("*.*"))
-                pattern = QStringLiteral("*");  // every file, also one without a dot
+                pattern = QStringLiteral("*"); // every file, also one without a dot
         filters << parts[i] + QLatin1String(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return filters.join(QLatin1String(";;"));

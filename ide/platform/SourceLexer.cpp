@@ -28,7 +28,7 @@ void Append(std::vector<StyledRun> &runs, int length, int style) {
         runs.push_back({length, style});
 }
 
-}  // namespace
+} // namespace
 
 std::vector<StyledRun> TokenizeLine(const QString &line, const LanguageDefinition &language) {
     const QStringList comments = Entries(language.SingleLineComments);
@@ -68,8 +68,8 @@ std::vector<StyledRun> TokenizeLine(const QString &line, const LanguageDefinitio
 
         const QChar c = line[i];
         const bool hexStart = c == QLatin1Char('$') && i + 1 < n && IsHexDigit(line[i + 1]);
-        const bool binStart = c == QLatin1Char('%') && i + 1 < n &&
-                              (line[i + 1] == QLatin1Char('0') || line[i + 1] == QLatin1Char('1'));
+        const bool binStart =
+            c == QLatin1Char('%') && i + 1 < n && (line[i + 1] == QLatin1Char('0') || line[i + 1] == QLatin1Char('1'));
         if (c.isDigit() || hexStart || binStart) {
             int j = i + 1;
             while (j < n && IsWordChar(line[j]))
@@ -138,9 +138,8 @@ void SourceLexer::styleText(int start, int end) {
     startStyling(static_cast<int>(sci->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, firstLine)));
     for (int line = firstLine; line <= lastLine; ++line) {
         const long from = sci->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line);
-        const long next = line + 1 < sci->lines()
-                              ? sci->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line + 1)
-                              : sci->SendScintilla(QsciScintilla::SCI_GETLENGTH);
+        const long next = line + 1 < sci->lines() ? sci->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line + 1)
+                                                  : sci->SendScintilla(QsciScintilla::SCI_GETLENGTH);
         QString text = sci->text(line);
         while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
             text.chop(1);

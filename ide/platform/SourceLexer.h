@@ -18,11 +18,9 @@ enum SourceStyle : int {
 };
 
 struct StyledRun {
-    int Length;  // in characters of the line
+    int Length; // in characters of the line
     int Style;
-    bool operator==(const StyledRun &other) const {
-        return Length == other.Length && Style == other.Style;
-    }
+    bool operator==(const StyledRun &other) const { return Length == other.Length && Style == other.Style; }
 };
 
 // Splits one line (without its line end) into runs of styles. Pure, so that it can be tested

@@ -13,7 +13,7 @@
 class ScriptedPrompts : public Prompts {
 public:
     struct Asked {
-        QString Kind;  // "message", "question", "input", "open"
+        QString Kind; // "message", "question", "input", "open"
         QString Title;
         QString Text;
         Icon MessageIcon = Icon::Information;
@@ -23,7 +23,7 @@ public:
     QList<Answer> Answers;
     QStringList Inputs;
     QStringList Files;
-    int Unscripted = 0;  // questions that came without a scripted answer
+    int Unscripted = 0; // questions that came without a scripted answer
 
     void Message(Icon icon, const QString &title, const QString &text) override {
         Log.append({QStringLiteral("message"), title, text, icon});
@@ -62,11 +62,11 @@ public:
     }
 };
 
-#define IDE_TEST_MAIN(TestClass)                                         \
-    int main(int argc, char *argv[]) {                                   \
-        QTemporaryDir config;                                            \
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());         \
-        QApplication app(argc, argv);                                    \
-        TestClass test;                                                  \
-        return QTest::qExec(&test, argc, argv);                          \
+#define IDE_TEST_MAIN(TestClass)                                                                                       \
+    int main(int argc, char *argv[]) {                                                                                 \
+        QTemporaryDir config;                                                                                          \
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());                                                       \
+        QApplication app(argc, argv);                                                                                  \
+        TestClass test;                                                                                                \
+        return QTest::qExec(&test, argc, argv);                                                                        \
     }

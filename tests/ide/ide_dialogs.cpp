@@ -18,8 +18,7 @@ namespace {
 
 // Runs the action on the next modal dialog as soon as it is open, and again while that dialog
 // stays open (a file dialog may still be reading its folder the first time).
-template <typename Dialog>
-void WhenOpen(std::function<void(Dialog *)> action) {
+template <typename Dialog> void WhenOpen(std::function<void(Dialog *)> action) {
     auto *poll = new QTimer;
     poll->setInterval(10);
     auto target = std::make_shared<QPointer<Dialog>>();
@@ -42,7 +41,7 @@ void WhenOpen(std::function<void(Dialog *)> action) {
     poll->start();
 }
 
-}  // namespace
+} // namespace
 
 class DialogsTest : public QObject {
     Q_OBJECT
@@ -82,8 +81,8 @@ private slots:
             QVERIFY(!box->button(QMessageBox::Cancel));
             box->button(QMessageBox::Yes)->click();
         });
-        QCOMPARE(prompts.Question(QStringLiteral("Marlinde"), QStringLiteral("Overwrite file?"), Prompts::Buttons::YesNo,
-                                  Prompts::Answer::No),
+        QCOMPARE(prompts.Question(QStringLiteral("Marlinde"), QStringLiteral("Overwrite file?"),
+                                  Prompts::Buttons::YesNo, Prompts::Answer::No),
                  Prompts::Answer::Yes);
         QVERIFY(noIsDefault);
     }
@@ -97,8 +96,9 @@ private slots:
             dialog->setTextValue(QStringLiteral("game.asm"));
             dialog->accept();
         });
-        QCOMPARE(prompts.InputBox(QStringLiteral("Enter filename:"), QStringLiteral("Save"), QStringLiteral("untitled.asm")),
-                 QStringLiteral("game.asm"));
+        QCOMPARE(
+            prompts.InputBox(QStringLiteral("Enter filename:"), QStringLiteral("Save"), QStringLiteral("untitled.asm")),
+            QStringLiteral("game.asm"));
         QCOMPARE(label, QStringLiteral("Enter filename:"));
         QCOMPARE(proposal, QStringLiteral("untitled.asm"));
 
@@ -123,13 +123,14 @@ private slots:
             filters = dialog->nameFilters();
             // Typed as a user would; selecting in the list races with the folder being read.
             dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
-            QMetaObject::invokeMethod(dialog, "accept");  // as the Open button does
+            QMetaObject::invokeMethod(dialog, "accept"); // as the Open button does
         });
         QCOMPARE(prompts.OpenFileName(QStringLiteral("Open source file"),
                                       QStringLiteral("Assembler Files|*.asm;*.in|All Files|*.*")),
                  path);
         QCOMPARE(title, QStringLiteral("Open source file"));
-        QCOMPARE(filters, (QStringList{QStringLiteral("Assembler Files (*.asm *.in)"), QStringLiteral("All Files (*)")}));
+        QCOMPARE(filters,
+                 (QStringList{QStringLiteral("Assembler Files (*.asm *.in)"), QStringLiteral("All Files (*)")}));
 
         WhenOpen<QFileDialog>([](QFileDialog *dialog) { dialog->reject(); });
         QCOMPARE(prompts.OpenFileName(QStringLiteral("Open source file"), QStringLiteral("All Files|*.*")), QString());

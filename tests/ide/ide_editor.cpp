@@ -33,7 +33,7 @@ void WriteAll(const QString &path, const QByteArray &bytes) {
 
 QWidget *KeyTarget(EditorControl &editor) { return editor.focusProxy(); }
 
-}  // namespace
+} // namespace
 
 class EditorTest : public QObject {
     Q_OBJECT
@@ -152,7 +152,7 @@ private slots:
         EditorControl editor;
         editor.SetText(QStringLiteral("abc"));
         QVERIFY(!editor.UndoAvailable());
-        editor.UndoLast();  // nothing to undo: no effect
+        editor.UndoLast(); // nothing to undo: no effect
         QCOMPARE(editor.Text(), QStringLiteral("abc"));
         editor.InsertText(QStringLiteral("X"), {0, 1});
         QVERIFY(editor.UndoAvailable());
@@ -278,10 +278,10 @@ private slots:
         QVERIFY(dialog && dialog->isVisible());
         const auto fields = dialog->findChildren<QLineEdit *>();
         QCOMPARE(fields.size(), 2);
-        QVERIFY(!fields[1]->isVisible());  // the replace field belongs to Replace only
+        QVERIFY(!fields[1]->isVisible()); // the replace field belongs to Replace only
         fields[0]->setText(QStringLiteral("lda"));
         editor->SetSelection({1, 0, 1, 0}, false);
-        editor->EditorCommand(CmdFindNext);  // case-insensitive by default: LDA on line 2
+        editor->EditorCommand(CmdFindNext); // case-insensitive by default: LDA on line 2
         QCOMPARE(editor->GetSelection(true).StartLine, 2);
         editor->EditorCommand(CmdFindNext);
         QCOMPARE(editor->GetSelection(true).StartLine, 3);

@@ -28,7 +28,7 @@ QByteArray ReadAll(const QString &path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-}  // namespace
+} // namespace
 
 class FrmEditTest : public QObject {
     Q_OBJECT
@@ -88,9 +88,7 @@ private:
     QWidget *Client() { return m_window->centralWidget(); }
     QToolBar *Toolbar() { return m_window->findChild<QToolBar *>(QStringLiteral("Toolbar1")); }
 
-    void Type(int index, const QString &text) {
-        QTest::keyClicks(Editor(index).focusProxy(), text);
-    }
+    void Type(int index, const QString &text) { QTest::keyClicks(Editor(index).focusProxy(), text); }
 
     QStringList TabNames() {
         QStringList names;
@@ -144,19 +142,26 @@ private slots:
         // The normal bounds of a window never shown normal are its first size.
         QCOMPARE(Stored(QStringLiteral("marlinde.ini"), QStringLiteral("frmEdit_width")), QStringLiteral("11880"));
         QCOMPARE(Stored(QStringLiteral("marlinde.ini"), QStringLiteral("frmEdit_height")), QStringLiteral("8310"));
-        QVERIFY(m_prompts.Log.isEmpty());  // nothing was modified, nothing asked
+        QVERIFY(m_prompts.Log.isEmpty()); // nothing was modified, nothing asked
     }
 
     void storedOptionsAreApplied_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        QTest::newRow("size 9.75 as 10") << "FontSize" << "9.75";
-        QTest::newRow("size 10.5 as 10") << "FontSize" << "10.5";
-        QTest::newRow("underline") << "FontUnderline" << "True";
-        QTest::newRow("bold as a number") << "FontBold" << "1";
-        QTest::newRow("face") << "FontName" << "Courier New";
-        QTest::newRow("status bar") << "StatusBar" << "1";
-        QTest::newRow("versioning") << "Versioning" << "1";
+        QTest::newRow("size 9.75 as 10") << "FontSize"
+                                         << "9.75";
+        QTest::newRow("size 10.5 as 10") << "FontSize"
+                                         << "10.5";
+        QTest::newRow("underline") << "FontUnderline"
+                                   << "True";
+        QTest::newRow("bold as a number") << "FontBold"
+                                          << "1";
+        QTest::newRow("face") << "FontName"
+                              << "Courier New";
+        QTest::newRow("status bar") << "StatusBar"
+                                    << "1";
+        QTest::newRow("versioning") << "Versioning"
+                                    << "1";
     }
     void storedOptionsAreApplied() {
         QFETCH(QString, key);
@@ -222,10 +227,11 @@ private slots:
         Start(QString(), modules);
 
         const QString folder = frmEdit::ProgramFolder();
-        QCOMPARE(steps.mid(0, 4), (QStringList{QStringLiteral("language 0"), QStringLiteral("colours"),
-                                               folder + QStringLiteral("autocode.ini"),
-                                               folder + QStringLiteral("shortcut.ini")}));
-        QCOMPARE(steps.mid(steps.size() - 2), (QStringList{QStringLiteral("assembler 2"), QStringLiteral("emulator 0")}));
+        QCOMPARE(steps.mid(0, 4),
+                 (QStringList{QStringLiteral("language 0"), QStringLiteral("colours"),
+                              folder + QStringLiteral("autocode.ini"), folder + QStringLiteral("shortcut.ini")}));
+        QCOMPARE(steps.mid(steps.size() - 2),
+                 (QStringList{QStringLiteral("assembler 2"), QStringLiteral("emulator 0")}));
         QVERIFY(steps.contains(QStringLiteral("text Save")));
 
         QCOMPARE(Action("mnuFileSave")->text(), QStringLiteral("&Save\tCtrl+S"));
@@ -244,10 +250,18 @@ private slots:
         QTest::addColumn<QString>("argument");
         QTest::addColumn<QString>("lastFile");
         QTest::addColumn<QString>("loaded");
-        QTest::newRow("path with blanks") << "my file.asm" << "last.asm" << "my file.asm";
-        QTest::newRow("absent file falls back to LastFile") << "my" << "last.asm" << "last.asm";
-        QTest::newRow("none") << "" << "last.asm" << "last.asm";
-        QTest::newRow("LastFile gone") << "" << "gone.asm" << "";
+        QTest::newRow("path with blanks") << "my file.asm"
+                                          << "last.asm"
+                                          << "my file.asm";
+        QTest::newRow("absent file falls back to LastFile") << "my"
+                                                            << "last.asm"
+                                                            << "last.asm";
+        QTest::newRow("none") << ""
+                              << "last.asm"
+                              << "last.asm";
+        QTest::newRow("LastFile gone") << ""
+                                       << "gone.asm"
+                                       << "";
     }
     void fileNamedOnTheCommandLine() {
         QFETCH(QString, argument);
@@ -302,7 +316,7 @@ private slots:
 
     void newTypeAndSave() {
         frmEdit &window = Start();
-        QTest::keyClick(Editor(0).focusProxy(), Qt::Key_N, Qt::ControlModifier);  // the menu's own key
+        QTest::keyClick(Editor(0).focusProxy(), Qt::Key_N, Qt::ControlModifier); // the menu's own key
         QCOMPARE(Docs().Count(), 2);
         QCOMPARE(Docs().Current(), 1);
         QVERIFY(Docs().Tab(1)->Selected() && !Docs().Tab(0)->Selected());
@@ -393,7 +407,7 @@ private slots:
         Trigger("mnuFileOpen");
         QCOMPARE(TabNames(), (QStringList{QString(), QStringLiteral("a.asm"), QStringLiteral("a.asm")}));
 
-        m_prompts.Files << QString();  // cancelled
+        m_prompts.Files << QString(); // cancelled
         Trigger("mnuFileOpen");
         QCOMPARE(Docs().Count(), 3);
 
@@ -422,7 +436,8 @@ private slots:
 
         Docs().SelectTab(1);
         Trigger("mnuFileClose");
-        QCOMPARE(TabNames(), (QStringList{QStringLiteral("f0.asm"), QStringLiteral("f2.asm"), QStringLiteral("f3.asm")}));
+        QCOMPARE(TabNames(),
+                 (QStringList{QStringLiteral("f0.asm"), QStringLiteral("f2.asm"), QStringLiteral("f3.asm")}));
         QCOMPARE(Docs().TabPath(2), files[3]);
         QCOMPARE(Docs().Current(), 1);
         QVERIFY(Editor(1).isVisible() && Docs().Tab(1)->Selected());
@@ -438,7 +453,7 @@ private slots:
         Trigger("mnuFileClose");
         QCOMPARE(m_prompts.Log.last().Title, QStringLiteral("Close"));
         QCOMPARE(m_prompts.Log.last().Text, QStringLiteral("f3.asm has been modified.\r\nSave changes?"));
-        QCOMPARE(ReadAll(files[3]), QByteArray("f3 line 0\nline 1\n"));  // No discards the change
+        QCOMPARE(ReadAll(files[3]), QByteArray("f3 line 0\nline 1\n")); // No discards the change
         QCOMPARE(Docs().Current(), 1);
 
         Trigger("mnuFileClose");
@@ -449,8 +464,8 @@ private slots:
         QCOMPARE(Panel("panelMessage")->text(), QStringLiteral("No open files."));
         // Nothing to act on: the commands do nothing and ask nothing.
         const int asked = m_prompts.Log.size();
-        for (const char *action : {"mnuFileClose", "mnuFileSave", "mnuFileSaveAs", "mnuEditUndo", "tbCommentBlock",
-                                   "tbUncommentBlock"})
+        for (const char *action :
+             {"mnuFileClose", "mnuFileSave", "mnuFileSaveAs", "mnuEditUndo", "tbCommentBlock", "tbUncommentBlock"})
             Trigger(action);
         Docs().GotoNextTab();
         QCOMPARE(m_prompts.Log.size(), asked);
@@ -538,7 +553,7 @@ private slots:
         Docs().SelectTab(0);
         Trigger("mnuFileClose");
         QCOMPARE(Stored(QStringLiteral("Marlinde.ini"), QStringLiteral("Main/c.asm")), QStringLiteral("1:2"));
-        Trigger("mnuFileClose");  // untitled: no entry
+        Trigger("mnuFileClose"); // untitled: no entry
         QCOMPARE(QSettings(Path(QStringLiteral("config/Marlinde.ini")), QSettings::IniFormat).allKeys(),
                  (QStringList{QStringLiteral("Main/LastFile"), QStringLiteral("Main/c.asm")}));
     }
@@ -578,12 +593,12 @@ private slots:
         frmEdit &window = Start();
         window.setWindowState(Qt::WindowNoState);
         window.resize(792, 500);
-        QTRY_COMPARE(Client()->width(), 792);  // 11880 twips
+        QTRY_COMPARE(Client()->width(), 792); // 11880 twips
         for (int i = 1; i < 40; ++i)
             Trigger("mnuFileNew");
         const int top = Toolbar()->height() + 2;
         for (int i : {0, 1, 13, 39})
-            QCOMPARE(Docs().Tab(i)->geometry(), QRect(i * 60 + 2, top, 58, 24));  // w = 900 twips
+            QCOMPARE(Docs().Tab(i)->geometry(), QRect(i * 60 + 2, top, 58, 24)); // w = 900 twips
         QVERIFY(Docs().Tab(39)->x() > Client()->width());
 
         QCOMPARE(Docs().Current(), 39);
@@ -593,7 +608,7 @@ private slots:
         QCOMPARE(Docs().Current(), 39);
         Docs().GotoPrevTab();
         QCOMPARE(Docs().Current(), 38);
-        QCOMPARE(Docs().Tab(0)->geometry(), QRect(2, top, 58, 24));  // the strip never scrolls
+        QCOMPARE(Docs().Tab(0)->geometry(), QRect(2, top, 58, 24)); // the strip never scrolls
     }
 
     void layoutFollowsTheViewOptions() {
@@ -602,7 +617,7 @@ private slots:
         window.resize(792, 500);
         QTRY_COMPARE(Client()->width(), 792);
         int top = Toolbar()->height() + 2;
-        QCOMPARE(Docs().Tab(0)->geometry(), QRect(2, top, 198, 24));  // one tab: 3000 twips wide
+        QCOMPARE(Docs().Tab(0)->geometry(), QRect(2, top, 198, 24)); // one tab: 3000 twips wide
         QCOMPARE(Editor(0).geometry(), QRect(2, top + 25, 788, Client()->height() - top - 25));
         QCOMPARE(window.findChild<QFrame *>(QStringLiteral("lineDiv0"))->y(), top + 24);
         QCOMPARE(window.findChild<QFrame *>(QStringLiteral("lineDiv3"))->y(), top + 21);
@@ -636,7 +651,7 @@ private slots:
         QTest::mouseClick(Toolbar(), Qt::RightButton, {}, QPoint(Toolbar()->width() - 5, 5));
         QTRY_VERIFY(viewMenu->isVisible());
         viewMenu->hide();
-        Trigger("mnuViewMenubar");  // as chosen from the pop-up
+        Trigger("mnuViewMenubar"); // as chosen from the pop-up
         QVERIFY(window.menuBar()->isVisible());
 
         QTest::mouseDClick(Client(), Qt::LeftButton, {}, free);
@@ -676,7 +691,7 @@ private slots:
         const QPalette palette = Docs().Tab(0)->palette();
         QCOMPARE(unselected.pixel(1, bottom), palette.color(QPalette::Dark).rgb());
         QCOMPARE(selected.pixel(1, bottom), palette.color(QPalette::Base).rgb());
-        QCOMPARE(selected.pixel(0, bottom), palette.color(QPalette::Dark).rgb());  // left edge stays
+        QCOMPARE(selected.pixel(0, bottom), palette.color(QPalette::Dark).rgb()); // left edge stays
 
         // Clicking a tab selects its document.
         QTest::mouseClick(Docs().Tab(0)->findChild<QAbstractButton *>(), Qt::LeftButton);

@@ -71,7 +71,7 @@ private slots:
         QCOMPARE(ColorFromSetting(255), 0x0000FF);
         QCOMPARE(ColorFromSetting(16711680), 0xFF0000);
         QCOMPARE(ColorFromSetting(0x123456), 0x123456);
-        QCOMPARE(ColorFromSetting(22222222), 22222222 & 0xFFFFFF);  // higher bits dropped
+        QCOMPARE(ColorFromSetting(22222222), 22222222 & 0xFFFFFF); // higher bits dropped
     }
 
     void waitMillisecondsKeepsPainting() {
@@ -93,10 +93,10 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("width");
         QTest::newRow("one tab, wide window") << 11880 << 1 << 3000;
-        QTest::newRow("four tabs") << 11880 << 4 << 2955;        // 2962.5 -> 2962 -> 2955
-        QTest::newRow("forty tabs") << 11880 << 40 << 900;        // 296 -> 285 -> 900
-        QTest::newRow("half to even") << 1830 << 1 << 1800;       // exactly 1800
-        QTest::newRow("ten tabs") << 11880 << 10 << 1185;         // 1185 already a multiple of 15
+        QTest::newRow("four tabs") << 11880 << 4 << 2955;   // 2962.5 -> 2962 -> 2955
+        QTest::newRow("forty tabs") << 11880 << 40 << 900;  // 296 -> 285 -> 900
+        QTest::newRow("half to even") << 1830 << 1 << 1800; // exactly 1800
+        QTest::newRow("ten tabs") << 11880 << 10 << 1185;   // 1185 already a multiple of 15
     }
     void tabWidth() {
         QFETCH(int, inner);
@@ -137,7 +137,7 @@ private slots:
         QSettings application(folder + QStringLiteral("/Marlinde/Marlinde.ini"), QSettings::IniFormat);
         QCOMPARE(application.value(QStringLiteral("Options/MenuBar")).toString(), QStringLiteral("0"));
         QCOMPARE(application.value(QStringLiteral("Main/game.asm")).toString(), QStringLiteral("12:5"));
-        QCOMPARE(application.allKeys().size(), 2);  // the empty key wrote nothing
+        QCOMPARE(application.allKeys().size(), 2); // the empty key wrote nothing
 
         QFile window(folder + QStringLiteral("/Marlinde/marlinde.ini"));
         QVERIFY(window.open(QIODevice::ReadOnly));
@@ -172,11 +172,12 @@ private slots:
         QTest::newRow("keyword is case-sensitive")
             << "LDA lda" << std::vector<StyledRun>{{3, StyleKeyword}, {4, StyleText}};
         QTest::newRow("comment to the end")
-            << "\tRTS ; done \"x\"" << std::vector<StyledRun>{{1, StyleText}, {3, StyleKeyword}, {1, StyleText}, {10, StyleComment}};
+            << "\tRTS ; done \"x\""
+            << std::vector<StyledRun>{{1, StyleText}, {3, StyleKeyword}, {1, StyleText}, {10, StyleComment}};
         QTest::newRow("both quotes are strings")
             << "\"a;b\" 'c'" << std::vector<StyledRun>{{5, StyleString}, {1, StyleText}, {3, StyleString}};
         QTest::newRow("numbers and operators")
-            << "#$0F+%101<<2" << std::vector<StyledRun>{{1, StyleText}, {3, StyleNumber}, {1, StyleOperator},
+            << "#$0F+%101<<2" << std::vector<StyledRun>{{1, StyleText},   {3, StyleNumber},   {1, StyleOperator},
                                                         {4, StyleNumber}, {2, StyleOperator}, {1, StyleNumber}};
         QTest::newRow("word operators whole words only")
             << "hi(x) high" << std::vector<StyledRun>{{2, StyleOperator}, {8, StyleText}};
@@ -201,14 +202,14 @@ private slots:
         QTest::addColumn<Range>("after");
         QTest::newRow("end at column 0 excluded")
             << Range{3, 1, 6, 0} << "l0\nl1\nl2\n;l3\n;l4\n;l5\nl6\n;l7" << Range{3, 2, 6, 0};
-        QTest::newRow("caret inside a line") << Range{1, 1, 1, 1} << "l0\n;l1\nl2\nl3\nl4\nl5\nl6\n;l7"
-                                              << Range{1, 2, 1, 2};
-        QTest::newRow("caret at column 0") << Range{2, 0, 2, 0} << "l0\nl1\nl2\nl3\nl4\nl5\nl6\n;l7"
-                                            << Range{2, 0, 2, 0};
-        QTest::newRow("reversed selection") << Range{1, 2, 0, 0} << ";l0\n;l1\nl2\nl3\nl4\nl5\nl6\n;l7"
-                                             << Range{0, 0, 1, 3};
-        QTest::newRow("already commented") << Range{7, 1, 7, 1} << "l0\nl1\nl2\nl3\nl4\nl5\nl6\n;;l7"
-                                            << Range{7, 2, 7, 2};
+        QTest::newRow("caret inside a line")
+            << Range{1, 1, 1, 1} << "l0\n;l1\nl2\nl3\nl4\nl5\nl6\n;l7" << Range{1, 2, 1, 2};
+        QTest::newRow("caret at column 0")
+            << Range{2, 0, 2, 0} << "l0\nl1\nl2\nl3\nl4\nl5\nl6\n;l7" << Range{2, 0, 2, 0};
+        QTest::newRow("reversed selection")
+            << Range{1, 2, 0, 0} << ";l0\n;l1\nl2\nl3\nl4\nl5\nl6\n;l7" << Range{0, 0, 1, 3};
+        QTest::newRow("already commented")
+            << Range{7, 1, 7, 1} << "l0\nl1\nl2\nl3\nl4\nl5\nl6\n;;l7" << Range{7, 2, 7, 2};
     }
     void commentBlock() {
         QFETCH(Range, selection);
