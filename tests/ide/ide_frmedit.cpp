@@ -188,6 +188,35 @@ private slots:
         QCOMPARE(Editor(1).Font().Underline, font.Underline);
     }
 
+    void newDocumentsStartAsCopiesOfDocumentZero() {
+        LanguageDefinition language;
+        language.Keywords = QStringLiteral("NOP");
+        EditorControl::RegisterLanguage(QStringLiteral("Copy Test"), language);
+        StartupModules modules;
+        modules.RegisterAssemblerLanguage = [](frmEdit &, EditorControl &first, int) {
+            first.SetLanguage(QStringLiteral("Copy Test"));
+        };
+        modules.ApplyStoredColors = [](frmEdit &, EditorControl &first) {
+            first.SetColor(ClrClassKeyword, 0x123456);
+            first.SetColor(ClrClassWindow, 0xABCDEF);
+        };
+        Start(QString(), modules);
+        Trigger("mnuFileNew");
+        QCOMPARE(Editor(1).Language(), QStringLiteral("Copy Test"));
+        QCOMPARE(Editor(1).GetColor(ClrClassKeyword), 0x123456);
+        QCOMPARE(Editor(1).GetColor(ClrClassWindow), 0xABCDEF);
+        QCOMPARE(Editor(1).geometry(), Editor(0).geometry());
+
+        // A path without a folder is its own name.
+        Docs().SetTabFile(1, QStringLiteral("plain.asm"));
+        QCOMPARE(Docs().TabName(1), QStringLiteral("plain.asm"));
+        Docs().SetTabFile(1, QStringLiteral("/src/a&b.asm"));
+        QCOMPARE(Docs().TabName(1), QStringLiteral("a&b.asm"));
+        QCOMPARE(Docs().Tab(1)->findChild<QAbstractButton *>()->text(), QStringLiteral("a&&b.asm"));
+        QCOMPARE(Docs().TabName(-1), QString());
+        QCOMPARE(Docs().TabPath(7), QString());
+    }
+
     void unreadableStoredValueStopsStartUp() {
         const QString file = Write(QStringLiteral("a.asm"), "rts\n");
         Store(QStringLiteral("LastFile"), file, QStringLiteral("Main"));
