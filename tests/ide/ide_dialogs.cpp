@@ -3,7 +3,13 @@
 
 #include "TestSupport.h"
 
+#include "frmEdit.h"
+#include "platform/SettingsStore.h"
+
+#include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -134,6 +140,27 @@ private slots:
 
         WhenOpen<QFileDialog>([](QFileDialog *dialog) { dialog->reject(); });
         QCOMPARE(prompts.OpenFileName(QStringLiteral("Open source file"), QStringLiteral("All Files|*.*")), QString());
+    }
+
+    void mainWindowAsksThroughTheRealDialogs() {
+        QTemporaryDir dir;
+        QDir::setCurrent(dir.path());
+        SettingsStore store(std::make_unique<QSettings>(dir.filePath(QStringLiteral("a.ini")), QSettings::IniFormat),
+                            std::make_unique<QSettings>(dir.filePath(QStringLiteral("w.ini")), QSettings::IniFormat));
+        DialogPrompts prompts;
+        frmEdit window(store, prompts, {}, QString());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QString proposal;
+        WhenOpen<QInputDialog>([&](QInputDialog *dialog) {
+            proposal = dialog->textValue();
+            dialog->setTextValue(QStringLiteral("smoke.asm"));
+            dialog->accept();
+        });
+        window.findChild<QAction *>(QStringLiteral("mnuFileSave"))->trigger();
+        QCOMPARE(proposal, QStringLiteral("untitled.asm"));
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("smoke.asm"))));
+        QCOMPARE(window.windowTitle(), QStringLiteral("smoke.asm - Marlinde"));
     }
 };
 
