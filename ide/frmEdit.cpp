@@ -78,11 +78,7 @@ frmEdit::frmEdit(SettingsStore &settings, Prompts &prompts, StartupModules modul
     Toolbar1->setMovable(false);
     Toolbar1->setFloatable(false);
     Toolbar1->setIconSize(QSize(24, 24));
-    CreateStatusBar();
-    m_documents = new DocumentManager(this, m_client, Toolbar1,
-                                      {findChild<QLabel *>(QStringLiteral("panelLine")),
-                                       findChild<QLabel *>(QStringLiteral("panelModified")),
-                                       findChild<QLabel *>(QStringLiteral("panelMessage"))});
+    m_documents = new DocumentManager(this, m_client, Toolbar1, CreateStatusBar());
     connect(m_documents, &DocumentManager::KeyDown, this, [this](EditorControl *editor, int keyCode, int shift) {
         if (m_modules.KeyDown)
             m_modules.KeyDown(*this, *editor, keyCode, shift);
@@ -162,7 +158,7 @@ void frmEdit::CreateMenus() {
     mnuView->addActions({mnuViewMenubar, mnuViewToolbar, mnuViewToolbarText, mnuViewStatusbar});
 }
 
-void frmEdit::CreateStatusBar() {
+StatusPanels frmEdit::CreateStatusBar() {
     StatusBar1 = new QStatusBar(m_client);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
@@ -190,6 +186,7 @@ void frmEdit::CreateStatusBar() {
     connect(m_clock, &QTimer::timeout, this, tick);
     tick();
     m_clock->start(1000);
+    return {line, modified, message};
 }
 
 void frmEdit::RunStartupSequence(const QString &commandLineFile) {

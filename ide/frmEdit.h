@@ -19,6 +19,7 @@ class QTimer;
 class QToolBar;
 class SettingsStore;
 class frmEdit;
+struct StatusPanels;
 
 // A start-up step that failed: its number and description are shown, the later steps skipped.
 struct StartupFailure : std::runtime_error {
@@ -82,7 +83,7 @@ protected:
 private:
     void CreateActions();
     void CreateMenus();
-    void CreateStatusBar();
+    StatusPanels CreateStatusBar();
     void RunStartupSequence(const QString &commandLineFile);
     void ApplyStoredFont(EditorControl &editor);
     void CreateToolbarButtons();
