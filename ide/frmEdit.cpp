@@ -226,7 +226,7 @@ void frmEdit::RunStartupSequence(const QString &commandLineFile) {
         ApplyViewOptions();
 
         const QString named =
-            !commandLineFile.isEmpty() && QFileInfo::exists(commandLineFile) ? commandLineFile : QString();
+            !commandLineFile.isEmpty() && QFileInfo(commandLineFile).isFile() ? commandLineFile : QString();
         m_lastFile = !named.isEmpty() ? QFileInfo(named).absoluteFilePath() : m_settings.ReadSession(Setting::LastFile);
         LoadFile(m_lastFile);
         RestoreWindowPlacement(*this, m_settings);

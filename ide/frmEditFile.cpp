@@ -68,7 +68,8 @@ void frmEdit::OpenDocument() {
 
 bool frmEdit::LoadFile(const QString &path) {
     const int current = m_documents->Current();
-    if (path.isEmpty() || !QFileInfo::exists(path) || !m_documents->IsValid(current))
+    // A folder is no file: like a missing one it loads nothing and is not reported.
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !m_documents->IsValid(current))
         return false;
     const QString fullPath = QFileInfo(path).absoluteFilePath();
     EditorControl *editor = m_documents->Editor(current);

@@ -285,12 +285,18 @@ private slots:
         QTest::newRow("absent file falls back to LastFile") << "my"
                                                             << "last.asm"
                                                             << "last.asm";
+        QTest::newRow("a folder is no file") << "."
+                                             << "last.asm"
+                                             << "last.asm";
         QTest::newRow("none") << ""
                               << "last.asm"
                               << "last.asm";
         QTest::newRow("LastFile gone") << ""
                                        << "gone.asm"
                                        << "";
+        QTest::newRow("LastFile a folder") << ""
+                                           << "."
+                                           << "";
     }
     void fileNamedOnTheCommandLine() {
         QFETCH(QString, argument);
