@@ -378,10 +378,9 @@ int Run::Main(const std::vector<std::string>& args) {
     FindSource();
     OpenFiles();
 
-    if (!Quiet && !ListToStdout) {
-        Out << TitleLine << "  " << Notice << "\n" << (Verbose ? "\n" : "");
-        if (Verbose) Out << "Optimization " << (NoOpt ? "dis" : "en") << "abled.\n";
-    }
+    if (!Quiet && !ListToStdout) Out << TitleLine << "  " << Notice << "\n" << (Verbose ? "\n" : "");
+    // Like the pass lines, the optimisation state is shown under -v also without the banner.
+    if (Verbose) Out << "Optimization " << (NoOpt ? "dis" : "en") << "abled.\n";
     const char* cpuName = SetCPU();
     if (DebugFile) putl(static_cast<int32_t>(CPUID), *DebugFile);
     if (Verbose && cpuName) Out << cpuName << " extensions enabled.\n";
