@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <cmath>
@@ -84,6 +86,26 @@ namespace {
 
 QString WindowKey(const QWidget &window, const char *suffix) { return window.objectName() + QLatin1String(suffix); }
 
+// Bounds that no screen shows any more (a monitor since removed, a damaged store) would leave the
+// window out of reach, and the work in it with it: such bounds come back onto the primary screen.
+QRect Reachable(QRect bounds, const QSize &fallbackSize) {
+    const QSize grip(100, 30); // enough of the window to take hold of it
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect shown = screen->availableGeometry().intersected(bounds);
+        if (shown.width() >= grip.width() && shown.height() >= grip.height())
+            return bounds;
+    }
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    if (!primary)
+        return bounds;
+    const QRect area = primary->availableGeometry();
+    if (bounds.width() < grip.width() || bounds.height() < grip.height())
+        bounds.setSize(fallbackSize);
+    bounds.setSize(bounds.size().boundedTo(area.size()));
+    bounds.moveTopLeft(area.topLeft());
+    return bounds;
+}
+
 } // namespace
 
 void SaveWindowPlacement(QWidget &window, SettingsStore &store) {
@@ -111,6 +133,6 @@ void RestoreWindowPlacement(QWidget &window, SettingsStore &store) {
     const int width = read("_width", current.width());
     const int height = read("_height", current.height());
     window.setWindowState(Qt::WindowNoState);
-    window.setGeometry(left, top, width, height);
+    window.setGeometry(Reachable(QRect(left, top, width, height), current.size()));
     window.setWindowState(state == 1 ? Qt::WindowMinimized : state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
 }

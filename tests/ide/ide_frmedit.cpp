@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
@@ -347,6 +348,35 @@ private slots:
         frmEdit &third = Start();
         QVERIFY(third.isMaximized());
         QCOMPARE(third.normalGeometry(), QRect(100, 80, 600, 400));
+    }
+
+    void placementOffEveryScreenComesBack_data() {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QRect>("stored"); // twips
+        QTest::addColumn<QSize>("size");   // pixels
+        QTest::newRow("beyond the right and bottom edges") << 0 << QRect(150000, 120000, 9000, 6000) << QSize(600, 400);
+        QTest::newRow("left of and above the screen") << 0 << QRect(-60000, -45000, 9000, 6000) << QSize(600, 400);
+        QTest::newRow("maximised, normal bounds elsewhere") << 2 << QRect(150000, 0, 9000, 6000) << QSize(600, 400);
+        QTest::newRow("no size: the first size") << 0 << QRect(1500, 1500, 0, 0) << QSize(792, 554);
+    }
+    void placementOffEveryScreenComesBack() {
+        QFETCH(int, state);
+        QFETCH(QRect, stored);
+        QFETCH(QSize, size);
+        {
+            QSettings placement(Path(QStringLiteral("config/marlinde.ini")), QSettings::IniFormat);
+            placement.setValue(QStringLiteral("frmEdit_state"), QString::number(state));
+            placement.setValue(QStringLiteral("frmEdit_left"), QString::number(stored.x()));
+            placement.setValue(QStringLiteral("frmEdit_top"), QString::number(stored.y()));
+            placement.setValue(QStringLiteral("frmEdit_width"), QString::number(stored.width()));
+            placement.setValue(QStringLiteral("frmEdit_height"), QString::number(stored.height()));
+        }
+        frmEdit &window = Start();
+        QCOMPARE(window.isMaximized(), state == 2);
+        const QRect normal = window.isMaximized() ? window.normalGeometry() : window.geometry();
+        QCOMPARE(normal.size(), size);
+        QVERIFY2(window.screen()->availableGeometry().contains(normal),
+                 qPrintable(QStringLiteral("%1,%2").arg(normal.x()).arg(normal.y())));
     }
 
     void newTypeAndSave() {
