@@ -303,11 +303,10 @@ void Run::ToListFile(const std::string& text) {
 }
 
 void Run::OpenMainFile() {
-    if (PushFile(mainFileFound) != 0) {
+    if (PushFile(mainFileName, mainFileFound) != 0) {
         if (Pass == 1) ToListFile("Error starting pass 2.\n\f");
         throw RunExit{2};
     }
-    FileStack.back().name = mainFileName;
 }
 
 // Pass 1 defines every symbol and writes provisional bytes; errors end the run after it.
