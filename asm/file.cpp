@@ -315,6 +315,7 @@ int Run::IncludeSearch(const std::string& name) {
         std::string candidate = includePath.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!candidate.empty() && candidate.back() != '\\' && candidate.back() != ':' && candidate.back() != '/')
             candidate += '/';
+        // The candidate is used whole: cut to a fixed length it could name another file.
         candidate += name;
         if (FileExists(candidate)) {
             size_t dot = candidate.rfind('.');

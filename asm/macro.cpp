@@ -14,8 +14,12 @@ constexpr size_t WorkArea = 5000;  // the stored text and its terminating zero
 constexpr size_t LineReserve = 256;
 constexpr int MaxIdentifier = 31;
 
-bool IdentifierStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '?'; }
-bool IdentifierChar(char c) { return IdentifierStart(c) || std::isdigit(static_cast<unsigned char>(c)); }
+// A name in a body line is looked at only where a letter starts it: "_", "." and "?" are copied
+// as they stand, so a parameter or local name right after them is still replaced (_\1).
+bool Letter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+bool IdentifierChar(char c) {
+    return Letter(c) || std::isdigit(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '?';
+}
 
 }  // namespace
 
@@ -45,7 +49,7 @@ int Run::AddBodyLine(std::string& text, const std::vector<std::string>& params, 
         const size_t spaceStart = text.size();
         while (std::isspace(static_cast<unsigned char>(*at))) text += *at++;
         if (*at == '\0') return 0;
-        if (IdentifierStart(*at)) {
+        if (Letter(*at)) {
             const char* start = at;
             while (IdentifierChar(*at) && at - start < MaxIdentifier) ++at;
             const std::string word(start, at);
@@ -71,8 +75,13 @@ int Run::AddBodyLine(std::string& text, const std::vector<std::string>& params, 
             for (const std::string& local : locals) {
                 if (!same(word, local.c_str())) continue;
                 // \? becomes four digits: the blanks it takes keep the rest of the line in place.
+                // The last blank before a following word stays, or the two would run together
+                // into one name ("done  rts" must not become "done0001rts").
                 text += "\\?";
-                for (int blanks = 0; blanks < 4 && *at == ' '; ++blanks) ++at;
+                int blanks = 0;
+                while (blanks < 4 && at[blanks] == ' ') ++blanks;
+                if (blanks > 0 && IdentifierChar(at[blanks])) --blanks;
+                at += blanks;
                 break;
             }
             continue;
