@@ -20,6 +20,8 @@ enum : int { kByteData = 1, kWordData = 2, kLongData = 4 };
 constexpr int kIncludeBudget = 16384;  // data bytes taken from one included file
 constexpr size_t kRecordPiece = 127;   // longer record lines are read in pieces of this size
 
+// Only the sixteen hex digits count: a letter beyond F in a record line marks a damaged file,
+// which is rejected rather than read as a digit value of 16 or more and loaded as wrong bytes.
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
