@@ -105,9 +105,12 @@ bool frmEdit::SaveDocument(int index, bool saveAs) {
         path.clear();
     }
     // The overwrite question; answers whether the name may be used.
-    auto mayWrite = [this](const QString &name) {
-        return !QFileInfo::exists(name) ||
-               m_prompts.Question(Title, QStringLiteral("A file with this name already exists.\r\nOverwrite file?"),
+    bool asked = false;
+    auto mayWrite = [this, &asked](const QString &name) {
+        if (!QFileInfo::exists(name))
+            return true;
+        asked = true;
+        return m_prompts.Question(Title, QStringLiteral("A file with this name already exists.\r\nOverwrite file?"),
                                   Prompts::Buttons::YesNo, Prompts::Answer::No) == Prompts::Answer::Yes;
     };
     if (path.isEmpty()) {
@@ -129,6 +132,13 @@ bool frmEdit::SaveDocument(int index, bool saveAs) {
             path.clear();
     }
     if (path.isEmpty())
+        return false;
+    // The document's own file may have been written since it was loaded or saved here, by another
+    // program or from another tab on the same file; overwriting that unasked would lose it.
+    if (!asked && editor->FileChangedSince(path) &&
+        m_prompts.Question(Title,
+                           QFileInfo(path).fileName() + QStringLiteral(" has been changed on disk.\r\nOverwrite file?"),
+                           Prompts::Buttons::YesNo, Prompts::Answer::No) != Prompts::Answer::Yes)
         return false;
     QString error;
     if (!editor->SaveToFile(path, &error)) {

@@ -453,6 +453,55 @@ private slots:
         QCOMPARE(Editor(0).Text(), QStringLiteral("keep me"));
     }
 
+    void savingOverAFileChangedOnDiskAsksFirst() {
+        const QString file = Write(QStringLiteral("g.asm"), "one\n");
+        Store(QStringLiteral("LastFile"), file, QStringLiteral("Main"));
+        Start();
+        auto saved = [&](int index) { return ReadAll(file) == Editor(index).Text().toUtf8(); };
+        Type(0, QStringLiteral("A"));
+        Trigger("mnuFileSave"); // the file is as loaded: no question
+        QVERIFY(m_prompts.Log.isEmpty());
+        QVERIFY(saved(0));
+
+        Write(QStringLiteral("g.asm"), "theirs\n"); // another program writes it
+        Type(0, QStringLiteral("B"));
+        m_prompts.Answers << Prompts::Answer::No;
+        Trigger("mnuFileSave");
+        QCOMPARE(m_prompts.Texts(QStringLiteral("question")),
+                 QStringList{QStringLiteral("g.asm has been changed on disk.\r\nOverwrite file?")});
+        QCOMPARE(ReadAll(file), QByteArray("theirs\n"));
+        QCOMPARE(Panel("panelModified")->text(), QStringLiteral("*"));
+        m_prompts.Answers << Prompts::Answer::Yes;
+        Trigger("mnuFileSave");
+        QVERIFY(saved(0));
+
+        // The same file in a second tab: once the first tab has saved, the second one asks, and a
+        // Close whose save is declined keeps the document.
+        m_prompts.Files << file;
+        Trigger("mnuFileOpen");
+        Docs().SelectTab(0);
+        Type(0, QStringLiteral("C"));
+        Trigger("mnuFileSave");
+        QCOMPARE(m_prompts.Texts(QStringLiteral("question")).size(), 2);
+        QVERIFY(saved(0));
+        Docs().SelectTab(1);
+        Type(1, QStringLiteral("D"));
+        m_prompts.Answers << Prompts::Answer::Yes << Prompts::Answer::No;
+        Trigger("mnuFileClose");
+        QCOMPARE(m_prompts.Texts(QStringLiteral("question")).mid(2),
+                 (QStringList{QStringLiteral("g.asm has been modified.\r\nSave changes?"),
+                              QStringLiteral("g.asm has been changed on disk.\r\nOverwrite file?")}));
+        QVERIFY(saved(0));
+        QCOMPARE(Docs().Count(), 2);
+        QVERIFY(Editor(1).Text().startsWith(QLatin1Char('D')));
+
+        // A file removed meanwhile is written again without a question.
+        QVERIFY(QFile::remove(file));
+        Trigger("mnuFileSave");
+        QCOMPARE(m_prompts.Texts(QStringLiteral("question")).size(), 4);
+        QVERIFY(saved(1));
+    }
+
     void openDocument() {
         Start();
         const QString file = Write(QStringLiteral("a.asm"), "\tlda #1\r\n\trts\r\n");
