@@ -124,10 +124,10 @@ bool frmEdit::SaveDocument(int index, bool saveAs) {
         path = answer;
     }
     EditorControl *editor = m_documents->Editor(index);
-    if (mnuFileVersioning->isChecked() && !path.isEmpty()) {
+    const bool versioned = mnuFileVersioning->isChecked() && !path.isEmpty();
+    if (versioned) {
         const int number = StampVersion(*editor);
         path = VersionedFileName(path, number);
-        m_lastFile = path;
         if (!mayWrite(path))
             path.clear();
     }
@@ -146,6 +146,10 @@ bool frmEdit::SaveDocument(int index, bool saveAs) {
         m_prompts.Message(Prompts::Icon::Warning, Title, error);
         return false;
     }
+    // Remembered only once written: a declined or failed save would send the next start to a file
+    // that holds other work, or none.
+    if (versioned)
+        m_lastFile = path;
     m_documents->SetTabFile(index, path);
     m_documents->UpdateWindowCaption();
     m_documents->SetModified(index, false);

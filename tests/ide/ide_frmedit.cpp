@@ -697,9 +697,11 @@ private slots:
         QCOMPARE(Panel("panelModified")->text(), QStringLiteral("*"));
         QCOMPARE(Docs().TabName(0), QStringLiteral("game_v2.asm"));
 
+        // The declined name holds other work: the next start opens the last one written.
+        QCOMPARE(m_window->LastFile(), folder + QStringLiteral("game_v2.asm"));
         QVERIFY(CloseWindowAnswering(Prompts::Answer::No));
         QCOMPARE(Stored(QStringLiteral("Marlinde.ini"), QStringLiteral("Main/LastFile")),
-                 folder + QStringLiteral("game_v3.asm"));
+                 folder + QStringLiteral("game_v2.asm"));
         QCOMPARE(Stored(QStringLiteral("Marlinde.ini"), QStringLiteral("Options/Versioning")), QStringLiteral("1"));
     }
 
