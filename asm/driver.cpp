@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <new>
@@ -279,15 +280,25 @@ void Run::FindSource() {
     ListTitle = StartTitle;
 }
 
+// True when name is the main source file itself (say prog.lst assembled as the source, or -o naming
+// it): writing there would destroy the source before it is read.
+bool Run::IsMainSource(const std::string& name) const {
+    std::error_code ec;
+    return std::filesystem::equivalent(name, mainFileFound, ec);
+}
+
 void Run::OpenFiles() {
     if (!OutputNamed) binFileName = StripExtension(mainFileName) + BinExtensions[SRecords];
+    if (IsMainSource(binFileName)) CantCreate(binFileName);
     if (debugInfo) {
         debugName = StripExtension(binFileName) + ".dbg";
+        if (IsMainSource(debugName)) CantCreate(debugName);
         DebugFile = CreateBinary(debugName, DebugHeaderText, DebugVersion, 0, Notice);
         if (!DebugFile) CantCreate(debugName);
     }
     // The listing file is written on every run, if only with its first header and the summaries.
     if (listFileName.empty()) listFileName = StripExtension(mainFileName) + ".lst";
+    if (IsMainSource(listFileName)) CantCreate(listFileName);
     if (listFileName == "-") {
         ListToStdout = true;
         ListStream = &Out;

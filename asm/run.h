@@ -118,6 +118,7 @@ public:
     [[noreturn]] void CantCreate(const std::string& name);  // "Can't create output file", status 2
     void FindSource();   // the source search; sets the lower-case name and the titles
     void OpenFiles();    // derives the output names, creates the debug file and the listing
+    bool IsMainSource(const std::string& name) const;
     void OpenMainFile();
     void PassOne();
     void PassTwo(bool listedInPassOne);
