@@ -247,6 +247,9 @@ private slots:
         QTest::newRow("empty document") << "" << 1 << "; Version: 1";
         QTest::newRow("not a number") << "x; Version: abc\r\ny" << 1 << "x; Version: 1\r\ny";
         QTest::newRow("first occurrence counts") << "; Version: 4; Version: 8" << 5 << "; Version: 5";
+        QTest::newRow("one line with its line end") << "; demo\n" << 1 << "; demo; Version: 1\n";
+        QTest::newRow("one line with CR LF") << "; Version: 2\r\n" << 3 << "; Version: 3\r\n";
+        QTest::newRow("empty first line of two") << "\n" << 1 << "; Version: 1\n";
     }
     void stampVersion() {
         QFETCH(QString, text);
@@ -256,6 +259,8 @@ private slots:
         editor.SetText(text);
         QCOMPARE(StampVersion(editor), number);
         QCOMPARE(editor.Text(), expected);
+        editor.UndoLast(); // one step takes the stamp back
+        QCOMPARE(editor.Text(), text);
     }
 };
 
