@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -283,6 +284,44 @@ bool HavePeer() { return std::system("64tass --version > /dev/null 2>&1") == 0; 
 
 const char* const kVariantOption[] = {"", "-x1", "-x2"};
 const char* const kPeerOption[] = {"", "--m6502", "--m65c02"};
+
+// A grid cell that a variant does not accept is rejected with the error of the variant checks:
+// a mnemonic whose every form belongs to another set is a syntax error as a whole; a form that
+// only an extension set adds to a common mnemonic is an invalid addressing mode.
+TEST(CodegenDifferential, FormsOfOtherVariantsAreRejected) {
+    const char* const operand[kColumns] = {"",         "#$10",    "$10",     "$10,x",   "$10,y", "$1234",
+                                           "$1234,x",  "$1234,y", "($10,x)", "($10),y", "($10)"};
+    Folder folder;
+    fs::path main = folder.path() / "main.asm";
+    std::vector<const GridRow*> rows;
+    for (const GridRow& row : kGrid) rows.push_back(&row);
+    for (const GridRow& row : kImplied) rows.push_back(&row);
+    int rejected = 0;
+    for (int variant = 0; variant < 3; ++variant) {
+        for (const GridRow* row : rows) {
+            bool wholeMnemonic = true;
+            for (const char* cell : row->cells)
+                if (cell && *cell && (std::strlen(cell) < 3 || cell[2] == 'e' || cell[2] == 'a')) wholeMnemonic = false;
+            for (int column = 0; column < kColumns; ++column) {
+                const char* text = row->cells[column];
+                if (!text || !*text || Decode(text, variant).accepted) continue;
+                std::string form = column == kImpliedOrA ? (row->accumulator ? "a" : "") : operand[column];
+                std::string line = std::string(row->name) + (form.empty() ? "" : " " + form);
+                SCOPED_TRACE(line + " " + kVariantOption[variant]);
+                Write(main, " org $2000\n " + line + "\n");
+                std::vector<std::string> args{"-q", "-o" + (folder.path() / "main.bin").string()};
+                if (*kVariantOption[variant]) args.push_back(kVariantOption[variant]);
+                args.push_back(main.string());
+                std::ostringstream out, err;
+                EXPECT_EQ(qorv::RunQorv(args, out, err), 3);
+                const char* message = wholeMnemonic ? "Syntax error" : "Invalid addressing mode for instruction";
+                EXPECT_NE(out.str().find("\",2 : " + std::string(message) + ".\n"), std::string::npos) << out.str();
+                ++rejected;
+            }
+        }
+    }
+    EXPECT_GT(rejected, 0);
+}
 
 TEST(CodegenDifferential, EveryOpcodeOfEveryVariant) {
     Folder folder;
