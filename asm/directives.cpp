@@ -54,10 +54,13 @@ int Run::End(int) {
 // label equ expression | label set expression | label = expression
 int Run::Equate(int arg) {
     int32_t value;
-    PopValue(value);  // a value not known in this pass counts as 0
+    const bool known = PopValue(value) == KIND_NUMBER;  // a value not known in this pass counts as 0
     HasLabel = 1;
     LabelValue = value;
     int result = SetIdentifier(Label, value, arg == 0 ? SYM_LABEL : SYM_SET, 0x50);
+    // A set value from a forward reference is no known 0: code sized on it in pass 1 would be cut
+    // to zero page, and pass 2 would repeat that size with the final address.
+    if (result == 0 && arg != 0 && !known) Symbols.find(Label)->second.pending = true;
     // 18: a constant whose pass-2 value differs would otherwise keep its pass-1 value silently.
     return result == 4 ? 17 : result;
 }

@@ -21,6 +21,9 @@ struct SymbolNode {
     uint8_t type = SYM_UNDEFINED;
     uint8_t flags = 0;    // SymbolFlags
     int32_t value = 0;
+    // A set or = value whose operand was a forward reference: until a later definition gives it
+    // a value, uses of the name read as a forward reference instead of the placeholder 0.
+    bool pending = false;
 };
 
 // Name collation: ranks characters so that capitals sort just before their small letters,

@@ -89,6 +89,7 @@ int Run::SetIdentifier(std::string_view name, int32_t value, int type, int flags
         node.value = value;
         node.type = static_cast<uint8_t>(type);
         node.flags = static_cast<uint8_t>(flags);
+        node.pending = false;
         return 0;
     }
     if (Pass == 0) return 4;
@@ -99,6 +100,10 @@ int Run::GetIdentifier(std::string_view name, int32_t& value) {
     auto it = Symbols.lower_bound(name);
     if (it != Symbols.end() && strcmpxyz(it->first, name) == 0) {
         value = it->second.value;
+        if (it->second.pending) {
+            value = 0;
+            return SYM_UNDEFINED;
+        }
         return it->second.type;
     }
     value = 0;

@@ -251,6 +251,12 @@ int Run::ScanIdentifier(int mode) {
     int type = GetIdentifier(std::string_view(Identifier, length), value);
     if (type == SYM_UNDEFINED) {
         if (Pass != 0) {
+            // A set value from a forward reference used above its definition has no value here
+            // in either pass: reported, not read as the placeholder 0.
+            if (Symbols.find(std::string_view(Identifier, length))->second.type == SYM_SET) {
+                Error(15);
+                return T_BAD_TOKEN;
+            }
             // Every name pass 1 saw is defined by now, or the run stopped after pass 1.
             Out << "Internal error: undefined label in 2nd pass\n";
             throw RunExit{127};
