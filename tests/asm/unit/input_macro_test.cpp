@@ -117,6 +117,38 @@ TEST_F(MacroLimitTest, SubstitutionsLongerThanALineAreCutAndContinued) {
                              "\n\"main.asm\",4 (m) : Expecting label or opcode.\n4 lines read, 1 error in pass 1.\n");
 }
 
+TEST_F(MacroLimitTest, StoredTextOfABodyLine) {
+    // Each line is the body of "m macro p,q" after "local l", defined alone; the stored text has
+    // \1 and \2 for the parameters and \? after the local name.
+    struct Case {
+        const char* line;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {" lda p,q", " lda \\1,\\2"},
+        {" db \"p\",'p',p ; p", " db \"p\",'\\1',\\1 ; \\1"},  // only double quotes protect names
+        {"_p .p ?p a_p pq P", "_\\1 .\\1 ?\\1 a_p pq P"},        // names start at a letter, case counts
+        {"l     dex", "l\\? dex"},   // four of the five blanks make room for the number
+        {"l  rts", "l\\? rts"},      // one blank stays before a word
+        {"l    ; c", "l\\?; c"},     // before a comment all four go
+        {" bne l", " bne l\\?"},
+        {"lab endm", "lab endm"},     // endm after a label is text
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::ofstream(dir / "main.asm", std::ios::binary)
+            << "m macro p,q\n local l\n" << c.line << "\n endm\n";
+        fs::current_path(dir);
+        qorv::Run run(out, err);
+        const int status = run.Main({"-onul", "main.asm"});
+        fs::current_path(home);
+        ASSERT_EQ(status, 0) << out.str();
+        SymbolNode* node = nullptr;
+        ASSERT_EQ(run.SearchTree("m", node), 4);
+        EXPECT_EQ(node->body, std::string(c.stored) + "\n");
+    }
+}
+
 TEST(MacroExpansion, HugeArgumentsAreCutIntoLines) {
     std::ostringstream out, err;
     qorv::Run run(out, err);
