@@ -625,6 +625,12 @@ private slots:
         m_prompts.Answers << Prompts::Answer::Cancel;
         Trigger("mnuFileExit");
         QVERIFY(m_window->isVisible());
+        // Yes, then no name given: nothing was saved, so nothing is closed.
+        m_prompts.Answers << Prompts::Answer::Yes;
+        m_prompts.Inputs << QString();
+        Trigger("mnuFileExit");
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(Editor(0).Text(), QStringLiteral("x"));
         m_prompts.Answers << Prompts::Answer::No;
         Trigger("mnuFileExit");
         QVERIFY(!m_window->isVisible());
