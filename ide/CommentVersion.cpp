@@ -69,9 +69,9 @@ int StampVersion(EditorControl &editor) {
         text.truncate(at);
     }
     const int next = number == std::numeric_limits<int>::max() ? number : number + 1;
-    // Line 0 is replaced in place. Deleting it and inserting a new one loses the line end of a
-    // document whose line 0 is followed only by an empty last line ("; demo" LF saved without it),
-    // and takes two undo steps, the first leaving the document without its first line.
+    // Line 0 is replaced in place. Deleting it and inserting a new one drops its line end when only
+    // an empty last line follows ("; demo" LF), and takes two undo steps, the first of which leaves
+    // the document without its first line.
     const Range remembered = editor.GetSelection(false);
     editor.SetSelection({0, 0, 0, editor.GetLineLength(0)}, false);
     editor.SetSelectedText(text + VersionMark + QString::number(next));

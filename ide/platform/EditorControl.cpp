@@ -207,7 +207,7 @@ bool EditorControl::SaveToFile(const QString &path, QString *error) {
 bool EditorControl::FileChangedSince(const QString &path) const {
     const QFileInfo info(path);
     if (m_filePath.isEmpty() || info != QFileInfo(m_filePath) || !info.isFile())
-        return false; // gone: writing it again loses nothing
+        return false; // not this editor's file, or gone since: writing it loses nothing
     QFile file(path);
     // What cannot be read now will not be written either; the save reports it.
     return file.open(QIODevice::ReadOnly) && Digest(file.readAll()) != m_fileDigest;

@@ -95,7 +95,8 @@ public:
 
     static void RegisterLanguage(const QString &name, const LanguageDefinition &definition);
 
-    // Setting the text starts a fresh history: undo is emptied and the text counts as unmodified.
+    // Setting the text starts a fresh history: undo is emptied, the text counts as unmodified and
+    // belongs to no file.
     QString Text() const;
     void SetText(const QString &text);
 
