@@ -242,6 +242,24 @@ TEST_F(DebugFileTest, LineRecordsThatCannotBeHeldAreLeftOut) {
                                           22));
 }
 
+TEST_F(DebugFileTest, ShortRecordsReachExactly127LinesAnd255Bytes) {
+    qorv::Run run(out, err);
+    auto stream = std::make_unique<std::ostringstream>();
+    std::ostringstream* records = stream.get();
+    run.DebugFile = std::move(stream);
+    run.StoreDebugInfo(0x2000, 0, 1);
+    run.StoreDebugInfo(0x20FF, 0, 128);  // 127 lines and 255 bytes on: short (7f, ff)
+    run.StoreDebugInfo(0x21FF, 0, 129);  // 256 bytes on: full (line $81)
+    run.StoreDebugInfo(0x2200, 0, 257);  // 128 lines on: full (line $101)
+    run.ListDebugInfo();
+    EXPECT_EQ(records->str(), std::string("\x80\x00\x01\x20\x00"
+                                          "\x7F\xFF"
+                                          "\x80\x00\x81\x21\xFF"
+                                          "\x80\x01\x01\x22\x00"
+                                          "\x00",
+                                          18));
+}
+
 TEST_F(DebugFileTest, ManySourceFiles) {
     // 130 include files: the file-name section holds them all; lines of the last three get
     // no records (indexes 128 to 130), so every record decodes to a real file and line.
