@@ -155,7 +155,10 @@ void Run::DropFrame() {
 
 void Run::ShowProgress() {
     if (Quiet || FileStack.empty()) return;
-    int32_t line = FileStack.back().line;
+    // The count is of line ends read: a line whose end is still to come (cut at 251 characters)
+    // is not counted yet, although its parts carry its number.
+    const SourceFrame& top = FileStack.back();
+    const int32_t line = top.line - (top.midLine ? 1 : 0);
     if (line % 100 == 0 || (Verbose && line % 25 == 0)) {
         char text[32];
         std::snprintf(text, sizeof text, "Reading line %5d\r", static_cast<int>(line));

@@ -310,6 +310,17 @@ TEST_F(InputTest, ProgressLines) {
     ReadFile(content.substr(0, 4 * 50));
     const std::string name = (dir / "main.asm").string();
     EXPECT_EQ(err.str(), "\rReading from file \"" + name + "\"\nReading line    25\rReading line    50\r");
+
+    // The count is of line ends read. Line 1 of 300 characters: its first part comes when no
+    // line end has been read (0, a multiple of 100), its second after one. Line 100 likewise:
+    // 99 after its first part, 100 after its second, so 100 shows once.
+    err.str("");
+    run.Verbose = 0;
+    const std::string cut(300, 'c');
+    content = cut + "\n";
+    for (int i = 2; i < 100; ++i) content += "nop\n";
+    ReadFile(content + cut + "\n");
+    EXPECT_EQ(err.str(), "Reading line     0\rReading line   100\r");
 }
 
 }  // namespace
