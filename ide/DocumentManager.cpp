@@ -39,7 +39,7 @@ DocumentManager::DocumentManager(QWidget *window, QWidget *host, QToolBar *toolb
 }
 
 void DocumentManager::AddDocument() {
-    Document document{new tabButtonBorder(m_host), new EditorControl(m_host), false};
+    Document document{new tabButtonBorder(m_host), new EditorControl(m_host), false, {}};
     if (!m_documents.empty()) {
         // A new document starts as a copy of document 0.
         const Document &first = m_documents.front();
@@ -100,6 +100,7 @@ void DocumentManager::NewDocument(bool quiet) {
     Tab(index)->NewCaption(QString());
     Tab(index)->NewToolTipText(QString());
     SetModified(index, false);
+    SetFileDigest(index, {});
     SelectTab(index);
     LayoutTabs();
     if (!quiet)
@@ -191,6 +192,15 @@ void DocumentManager::SetModified(int index, bool modified) {
 }
 
 bool DocumentManager::IsModified(int index) const { return IsValid(index) && m_documents[index].Modified; }
+
+QByteArray DocumentManager::FileDigest(int index) const {
+    return IsValid(index) ? m_documents[index].Digest : QByteArray();
+}
+
+void DocumentManager::SetFileDigest(int index, const QByteArray &digest) {
+    if (IsValid(index))
+        m_documents[index].Digest = digest;
+}
 
 void DocumentManager::UpdateWindowCaption() {
     if (m_current == -1) {

@@ -2,6 +2,7 @@
 // The open documents: one tab and one editor each, in parallel; document 0 always exists. Also the
 // window caption and the status bar texts that follow the documents.
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <vector>
@@ -45,6 +46,9 @@ public:
     QString TabPath(int index) const;
     void SetModified(int index, bool modified);
     bool IsModified(int index) const;
+    // A digest of the document's file as last loaded or saved; empty while unknown.
+    QByteArray FileDigest(int index) const;
+    void SetFileDigest(int index, const QByteArray &digest);
     void UpdateWindowCaption();
     void Status(const QString &text);
     void LayoutTabs();
@@ -60,6 +64,7 @@ private:
         tabButtonBorder *Tab;
         EditorControl *Editor;
         bool Modified;
+        QByteArray Digest;
     };
 
     void AddDocument();

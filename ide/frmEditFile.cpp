@@ -11,6 +11,7 @@
 #include "platform/SettingsStore.h"
 
 #include <QAction>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,6 +49,15 @@ bool Readable(const QString &path, QString *reason) {
     return true;
 }
 
+// A digest of the file's bytes; empty when it cannot be read.
+QByteArray FileDigest(const QString &path) {
+    if (!QFileInfo(path).isFile())
+        return {};
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                                          : QByteArray();
+}
+
 } // namespace
 
 void frmEdit::OpenDocument() {
@@ -80,6 +90,7 @@ bool frmEdit::LoadFile(const QString &path) {
     }
     m_documents->SetModified(current, false);
     m_documents->SetTabFile(current, fullPath);
+    m_documents->SetFileDigest(current, FileDigest(fullPath));
     m_documents->UpdateWindowCaption();
 
     const QString caret = m_settings.ReadSession(m_documents->TabName(current));
@@ -134,8 +145,11 @@ bool frmEdit::SaveDocument(int index, bool saveAs) {
     if (path.isEmpty())
         return false;
     // The document's own file may have been written since it was loaded or saved here, by another
-    // program or from another tab on the same file; overwriting that unasked would lose it.
-    if (!asked && editor->FileChangedSince(path) &&
+    // program or from another tab on the same file; overwriting that unasked would lose it. A file
+    // gone since, or one that cannot be read, holds nothing to lose here.
+    const QByteArray known = m_documents->FileDigest(index);
+    const QByteArray onDisk = !asked && path == m_documents->TabPath(index) ? FileDigest(path) : QByteArray();
+    if (!known.isEmpty() && !onDisk.isEmpty() && onDisk != known &&
         m_prompts.Question(Title,
                            QFileInfo(path).fileName() + QStringLiteral(" has been changed on disk.\r\nOverwrite file?"),
                            Prompts::Buttons::YesNo, Prompts::Answer::No) != Prompts::Answer::Yes)
@@ -151,6 +165,7 @@ bool frmEdit::SaveDocument(int index, bool saveAs) {
     if (versioned)
         m_lastFile = path;
     m_documents->SetTabFile(index, path);
+    m_documents->SetFileDigest(index, FileDigest(path));
     m_documents->UpdateWindowCaption();
     m_documents->SetModified(index, false);
     Status(path + QStringLiteral(" saved."));

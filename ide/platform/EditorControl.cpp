@@ -5,9 +5,8 @@
 #include "platform/VirtualKeys.h"
 
 #include <Qsci/qsciscintilla.h>
-#include <QCryptographicHash>
-#include <QFile>
 #include <QFileInfo>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QKeyEvent>
@@ -34,8 +33,6 @@ QsciScintilla::EolMode DetectEolMode(const QByteArray &bytes) {
     }
     return QsciScintilla::EolUnix;
 }
-
-QByteArray Digest(const QByteArray &bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
 
 bool IsValidUtf8(const QByteArray &bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8);
@@ -155,7 +152,6 @@ QString EditorControl::Text() const {
 
 void EditorControl::SetText(const QString &text) {
     const QByteArray bytes = text.toUtf8();
-    m_filePath.clear();
     m_sci->setUtf8(true);
     m_sci->setEolMode(DetectEolMode(bytes));
     SetBytes(bytes);
@@ -185,8 +181,6 @@ bool EditorControl::LoadFromFile(const QString &path, QString *error) {
     m_sci->setUtf8(IsValidUtf8(bytes));
     m_sci->setEolMode(DetectEolMode(bytes));
     SetBytes(bytes);
-    m_filePath = path;
-    m_fileDigest = Digest(bytes);
     return true;
 }
 
@@ -199,18 +193,7 @@ bool EditorControl::SaveToFile(const QString &path, QString *error) {
         return false;
     }
     m_sci->SendScintilla(QsciScintilla::SCI_SETSAVEPOINT);
-    m_filePath = path;
-    m_fileDigest = Digest(bytes);
     return true;
-}
-
-bool EditorControl::FileChangedSince(const QString &path) const {
-    const QFileInfo info(path);
-    if (m_filePath.isEmpty() || info != QFileInfo(m_filePath) || !info.isFile())
-        return false; // not this editor's file, or gone since: writing it loses nothing
-    QFile file(path);
-    // What cannot be read now will not be written either; the save reports it.
-    return file.open(QIODevice::ReadOnly) && Digest(file.readAll()) != m_fileDigest;
 }
 
 bool EditorControl::ModifiedFlag() const { return m_sci->isModified(); }

@@ -95,8 +95,7 @@ public:
 
     static void RegisterLanguage(const QString &name, const LanguageDefinition &definition);
 
-    // Setting the text starts a fresh history: undo is emptied, the text counts as unmodified and
-    // belongs to no file.
+    // Setting the text starts a fresh history: undo is emptied and the text counts as unmodified.
     QString Text() const;
     void SetText(const QString &text);
 
@@ -104,9 +103,6 @@ public:
     // including NUL bytes, invalid UTF-8 and any line ends. Saving is atomic.
     bool LoadFromFile(const QString &path, QString *error);
     bool SaveToFile(const QString &path, QString *error);
-    // Whether the file at path now holds other bytes than this editor last loaded from it or saved
-    // to it. False for a file this editor did not load or save last, and for one that is gone.
-    bool FileChangedSince(const QString &path) const;
 
     bool ModifiedFlag() const;
 
@@ -163,7 +159,4 @@ private:
     QHash<int, int> m_colors;
     EditorFont m_font;
     QString m_language;
-    // The file last loaded or saved, and a digest of the bytes it then held.
-    QString m_filePath;
-    QByteArray m_fileDigest;
 };

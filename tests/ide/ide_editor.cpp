@@ -125,25 +125,6 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("game.asm")});
     }
 
-    void fileChangedSinceComparesTheBytes() {
-        const QString path = m_dir.filePath(QStringLiteral("changed.asm"));
-        WriteAll(path, "a\n");
-        EditorControl editor;
-        QString error;
-        QVERIFY(editor.LoadFromFile(path, &error));
-        QVERIFY(!editor.FileChangedSince(path));
-        WriteAll(path, "a\n"); // written again with the same bytes
-        QVERIFY(!editor.FileChangedSince(path));
-        WriteAll(path, "b\n");
-        QVERIFY(editor.FileChangedSince(path));
-        QVERIFY(!editor.FileChangedSince(m_dir.filePath(QStringLiteral("other.asm"))));
-        QVERIFY(editor.SaveToFile(path, &error));
-        QVERIFY(!editor.FileChangedSince(path));
-        editor.SetText(QStringLiteral("new")); // a fresh document knows no file
-        WriteAll(path, "c\n");
-        QVERIFY(!editor.FileChangedSince(path));
-    }
-
     void modifiedFlagAndItsNotification() {
         EditorControl editor;
         editor.SetText(QStringLiteral("abc"));

@@ -463,6 +463,12 @@ private slots:
         QVERIFY(m_prompts.Log.isEmpty());
         QVERIFY(saved(0));
 
+        Write(QStringLiteral("g.asm"), Editor(0).Text().toUtf8()); // written again, the same bytes
+        Type(0, QStringLiteral("a"));
+        Trigger("mnuFileSave");
+        QVERIFY(m_prompts.Log.isEmpty());
+        QVERIFY(saved(0));
+
         Write(QStringLiteral("g.asm"), "theirs\n"); // another program writes it
         Type(0, QStringLiteral("B"));
         m_prompts.Answers << Prompts::Answer::No;
