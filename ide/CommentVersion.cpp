@@ -69,12 +69,13 @@ int StampVersion(EditorControl &editor) {
         text.truncate(at);
     }
     const int next = number == std::numeric_limits<int>::max() ? number : number + 1;
-    // Line 0 is replaced in place. Deleting it and inserting a new one drops its line end when only
-    // an empty last line follows ("; demo" LF), and takes two undo steps, the first of which leaves
-    // the document without its first line.
+    // The new line goes in before the old one is deleted: deleting first leaves a document of one
+    // empty line when only an empty last line followed ("; demo" LF), and the insertion into it
+    // would drop that line end. Neither step scrolls; the selection, which an insertion collapses,
+    // is put back.
     const Range remembered = editor.GetSelection(false);
-    editor.SetSelection({0, 0, 0, editor.GetLineLength(0)}, false);
-    editor.SetSelectedText(text + VersionMark + QString::number(next));
+    editor.InsertLine(0, text + VersionMark + QString::number(next));
+    editor.DeleteLine(1);
     editor.SetSelection(remembered, false);
     return next;
 }

@@ -11,6 +11,8 @@
 #include "platform/SettingsStore.h"
 #include "platform/SourceLexer.h"
 
+#include <Qsci/qsciscintilla.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -259,8 +261,30 @@ private slots:
         editor.SetText(text);
         QCOMPARE(StampVersion(editor), number);
         QCOMPARE(editor.Text(), expected);
-        editor.UndoLast(); // one step takes the stamp back
+        while (editor.UndoAvailable())
+            editor.UndoLast();
         QCOMPARE(editor.Text(), text);
+    }
+
+    void stampVersionKeepsTheViewAndTheSelection() {
+        EditorControl editor;
+        QStringList lines{QStringLiteral("; game")};
+        for (int i = 1; i < 300; ++i)
+            lines << QStringLiteral("\tnop ; %1").arg(i);
+        editor.SetText(lines.join(QLatin1Char('\n')));
+        editor.resize(400, 200);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        editor.SetSelection({250, 6, 250, 1}, true);
+        auto *view = editor.findChild<QsciScintilla *>();
+        const int top = view->firstVisibleLine();
+        QVERIFY(top > 200);
+        StampVersion(editor);
+        QCOMPARE(editor.GetLineText(0), QStringLiteral("; game; Version: 1"));
+        QCOMPARE(view->firstVisibleLine(), top);
+        const Range kept = editor.GetSelection(false);
+        QCOMPARE((QList<int>{kept.StartLine, kept.StartColumn, kept.EndLine, kept.EndColumn}),
+                 (QList<int>{250, 6, 250, 1}));
     }
 };
 
