@@ -17,7 +17,7 @@ dir=$(dirname "$file")
 base=$(basename "$file")
 cd "$dir"
 status=0
-"$bin/qorv" -t "$base" || status=$?
+"$bin/qorv" -l -t "$base" || status=$?
 stem=$(echo "${base%.*}" | tr 'A-Z' 'a-z')
 if [ -f "$stem.lst" ]; then
   echo "---- $stem.lst ----"
