@@ -173,10 +173,6 @@ int Run::LoadBinary(const std::string& name) {
     return Overwrite;
 }
 
-int Run::LoadSRecords(const std::string& name) { return LoadRecords(name); }
-
-int Run::LoadIntelHex(const std::string& name) { return LoadRecords(name); }
-
 // S1 and Intel-hex data records, recognised line by line. The data keep their relative layout
 // and are relocated as a whole to the emission position: the first record goes there, and each
 // later one moves by its address distance from the end of the record before it.

@@ -326,12 +326,7 @@ void Run::PassOne() {
     OpenMainFile();
     NewLine();
     Pass = 0;
-    LocationCounter = 0;
-    macroID = 1;
-    ListBeenOn = 0;
-    Marker = 0;
-    CharMap(0);
-    QuickParser();
+    RunPass();
     CheckLabels();
 
     const std::string linesRead = std::to_string(TotalCount) + " lines read, ";
@@ -360,15 +355,19 @@ void Run::PassTwo(bool listedInPassOne) {
     Listing = Pass2Listing;
     CurrSegment = 0;
     CodeLocation = DataLocation = BSSLocation = 0;
-    LocationCounter = 0;
     ConditionSP = NestedIfs = 0;
     NumErrors = 0;
     if (NoOpt == -1) NoOpt = 0;
-    macroID = 1;
     TotalCount = 0;
+    RunPass();
+}
+
+void Run::RunPass() {
+    LocationCounter = 0;
+    macroID = 1;
     ListBeenOn = 0;
     Marker = 0;
-    CharMap(0);
+    CharMap(0);  // the identity character map
     QuickParser();
 }
 

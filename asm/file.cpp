@@ -68,8 +68,6 @@ int Run::PushFile(const std::string& name, const std::string& path) {
         NestingAbandoned = true;
         return 1;
     }
-    if (FSP == -2) FSP = -1;
-
     // A file already open further down (recursive includes) shares its content.
     std::shared_ptr<const std::string> content;
     for (const SourceFrame& f : FileStack)
@@ -106,7 +104,6 @@ int Run::PushFile(const std::string& name, const std::string& path) {
     frame.FileIndex = FileCounter++;
     frame.conditionDepth = ConditionSP;
     FileStack.push_back(std::move(frame));
-    FSP = static_cast<int>(FileStack.size()) - 1;
 
     // The debug file's name record; its length byte cannot describe more than 255 characters.
     if (Pass == 0 && DebugFile) {
@@ -131,7 +128,6 @@ int Run::PushMacro(const std::string& name, const char* body, const std::string&
     frame.FileIndex = -1;
     frame.conditionDepth = ConditionSP;
     FileStack.push_back(std::move(frame));
-    FSP = static_cast<int>(FileStack.size()) - 1;
     return 0;
 }
 
@@ -150,7 +146,6 @@ int Run::PopMacro(int) {
 
 void Run::DropFrame() {
     FileStack.pop_back();
-    FSP = static_cast<int>(FileStack.size()) - 1;
 }
 
 void Run::ShowProgress() {
@@ -295,19 +290,15 @@ int Run::ReadMacroLine(SourceFrame& frame) {
 
 int32_t Run::CurrentLine() const { return FileStack.empty() ? 0 : FileStack.front().line; }
 
-int32_t Run::CurrentLine2() const {
-    if (FileStack.empty()) return 0;
+const SourceFrame& Run::InnermostFile() const {
     size_t i = FileStack.size() - 1;
     while (i > 0 && FileStack[i].FileIndex < 0) --i;
-    return FileStack[i].line;
+    return FileStack[i];
 }
 
-int Run::CurrentFile() const {
-    if (FileStack.empty()) return 0;
-    size_t i = FileStack.size() - 1;
-    while (i > 0 && FileStack[i].FileIndex < 0) --i;
-    return FileStack[i].FileIndex;
-}
+int32_t Run::CurrentLine2() const { return FileStack.empty() ? 0 : InnermostFile().line; }
+
+int Run::CurrentFile() const { return FileStack.empty() ? 0 : InnermostFile().FileIndex; }
 
 // include "name": tries each entry of includePath (";"-separated; the empty entry is the name
 // as written); data files go to their loaders, anything else is read as source.
@@ -325,8 +316,7 @@ int Run::IncludeSearch(const std::string& name) {
             std::string extension = dot == std::string::npos ? std::string() : candidate.substr(dot);
             if (extension == ".bin" || extension == ".s19" || extension == ".hex") {
                 if (Verbose && !Quiet) Err << "\rReading from file \"" << candidate << "\"\n";
-                if (extension == ".bin") return LoadBinary(candidate);
-                return extension == ".s19" ? LoadSRecords(candidate) : LoadIntelHex(candidate);
+                return extension == ".bin" ? LoadBinary(candidate) : LoadRecords(candidate);
             }
             return PushFile(candidate);
         }

@@ -107,7 +107,7 @@ int Run::BuildMacro(int) {
     PrintLine();
 
     std::string text;
-    const int depth = FSP;
+    const int depth = FSP();
     for (;;) {
         if (ReadLine() != 0) break;  // end of input
         if (WorkArea - text.size() < LineReserve) return 10;
@@ -117,7 +117,7 @@ int Run::BuildMacro(int) {
         // Replacements can make a line longer than it was; the text never outgrows the area.
         if (text.size() >= WorkArea) return 10;
         PrintLine();
-        if (FSP != depth) break;  // the file or expansion holding the definition has ended
+        if (FSP() != depth) break;  // the file or expansion holding the definition has ended
     }
     PrintLine();
     input = "";
@@ -131,7 +131,7 @@ int Run::BuildMacro(int) {
         // of one name use the earlier body in pass 2 as they did in pass 1.
         node->body = text;
     }
-    return FSP != depth ? 26 : 0;
+    return FSP() != depth ? 26 : 0;
 }
 
 // The arguments of a call, from the rest of its line: commas outside quotes and parentheses

@@ -122,6 +122,7 @@ public:
     void OpenMainFile();
     void PassOne();
     void PassTwo(bool listedInPassOne);
+    void RunPass();  // the state every pass starts from, then the statement loop
     void ToListFile(const std::string& text);  // summary text, only into a listing file
 
     // ---- Diagnostics (65/errors.cpp) ----
@@ -156,8 +157,8 @@ public:
     void WriteBinary(const std::string& name, int format, int32_t end);
 
     // ---- Source input (file.cpp) ----
-    std::vector<SourceFrame> FileStack;  // at most 20 frames; FSP = size - 1
-    int FSP = -2;
+    std::vector<SourceFrame> FileStack;  // at most 20 frames
+    int FSP() const { return static_cast<int>(FileStack.size()) - 1; }  // top index, -1 when empty
     char LineBuffer[256] = {};
     int FileCounter = 0;
     int32_t macroID = 1;
@@ -169,6 +170,8 @@ public:
     int32_t CurrentLine() const;
     int32_t CurrentLine2() const;
     int CurrentFile() const;
+    // The innermost file frame: the top one, or the first below the macro frames on top.
+    const SourceFrame& InnermostFile() const;
     int FileExists(const std::string& name) const;
     int IncludeSearch(const std::string& name);  // the include directive's file search
     // Opens path but shows it as name (the main file: found spelling, lower-case name).
@@ -272,10 +275,8 @@ public:
     int CharMap(int arg);
     // Included data files (the include directive's .bin, .s19 and .hex files).
     int LoadBinary(const std::string& name);
-    int LoadSRecords(const std::string& name);
-    int LoadIntelHex(const std::string& name);
+    int LoadRecords(const std::string& name);  // S-records and Intel hex: one reader for both
     int EmitZeros(int32_t count);              // stops early once an emission error is pending
-    int LoadRecords(const std::string& name);  // the S-record and Intel-hex reader
 
     // ---- Location, segment and listing-control directives (directives.cpp) ----
     uint16_t CodeLocation = 0, DataLocation = 0, BSSLocation = 0;

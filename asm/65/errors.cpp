@@ -65,9 +65,7 @@ void Run::Error(int n) {
         std::string text(LineBuffer, strnlen(LineBuffer, sizeof LineBuffer));
         if (!text.empty() && text.back() == '\n') text.pop_back();
         lines[0] = std::to_string(static_cast<uint32_t>(top.line)) + ":" + text;
-        size_t file = FileStack.size() - 1;
-        while (file > 0 && FileStack[file].FileIndex == -1) --file;
-        const SourceFrame& real = FileStack[file];
+        const SourceFrame& real = InnermostFile();
         lines[1] = "\"" + real.name + "\"," + std::to_string(static_cast<uint32_t>(real.line));
         if (top.FileIndex == -1) lines[1] += " (" + top.name + ")";
         lines[1] += " : " + message + ".";

@@ -570,7 +570,7 @@ TEST_F(Codegen, IntelHexRecordsAreRelocated) {
     std::string hex = TempFile("data.hex", kHex);
     run.LocationCounter = 0x1000;
     run.ByteCount = 0;
-    EXPECT_EQ(run.LoadIntelHex(hex), 0);
+    EXPECT_EQ(run.LoadRecords(hex), 0);
     EXPECT_EQ(run.ByteCount, 0x30);
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(run.GetByte(0x1000 + i), 0x100 + i);
@@ -582,7 +582,7 @@ TEST_F(Codegen, IntelHexRecordsAreRelocated) {
     std::string wrap = TempFile("wrap.hex", ":01FFF00011FF\n:0100000022DD\n");
     run.LocationCounter = 0x3000;
     run.ByteCount = 0;
-    EXPECT_EQ(run.LoadIntelHex(wrap), 0);
+    EXPECT_EQ(run.LoadRecords(wrap), 0);
     EXPECT_EQ(run.ByteCount, 17);
     EXPECT_EQ(run.GetByte(0x3000), 0x111);
     EXPECT_EQ(run.GetByte(0x3010), 0x122);
@@ -595,14 +595,14 @@ TEST_F(Codegen, SRecordsSkipHeadersAndKeepLayout) {
     std::string s19 = TempFile("data.s19", "S00600004844521B\n; a comment\n\nS106200041424313\nS10420054492\nS9030000FC\n");
     run.LocationCounter = 0x1000;
     run.ByteCount = 0;
-    EXPECT_EQ(run.LoadSRecords(s19), 0);
+    EXPECT_EQ(run.LoadRecords(s19), 0);
     EXPECT_EQ(run.ByteCount, 6);
     EXPECT_EQ(Emitted(), (Bytes{0x41, 0x42, 0x43, 0xFF, 0xFF, 0x44}));
     // a later record below the earlier one moves back
     std::string back = TempFile("back.s19", "S10420054492\nS106200041424313\n");
     run.LocationCounter = 0x4000;
     run.ByteCount = 0;
-    EXPECT_EQ(run.LoadSRecords(back), 0);
+    EXPECT_EQ(run.LoadRecords(back), 0);
     EXPECT_EQ(run.ByteCount, -2);  // 1 byte, back by $2006 - $2000, 3 bytes
     EXPECT_EQ(run.GetByte(0x4000), 0x144);
     EXPECT_EQ(run.GetByte(0x3FFB), 0x141);
@@ -634,10 +634,10 @@ TEST_F(Codegen, MalformedRecordsAreRejected) {
         std::string file = TempFile("bad.hex", c.text);
         run.LocationCounter = 0x1000;
         run.ByteCount = 0;
-        EXPECT_EQ(run.LoadIntelHex(file), kBadRecord);
+        EXPECT_EQ(run.LoadRecords(file), kBadRecord);
         EXPECT_EQ(run.ByteCount, c.emitted);
     }
-    EXPECT_EQ(run.LoadSRecords(std::filesystem::path(TempFile("x.s19", "")).parent_path().string()), 11);
+    EXPECT_EQ(run.LoadRecords(std::filesystem::path(TempFile("x.s19", "")).parent_path().string()), 11);
 }
 
 // 293 records of 56 bytes hold 16408 bytes: the include stops with an error at the 16385th
@@ -656,12 +656,12 @@ TEST_F(Codegen, RecordIncludeBeyondTheBudgetFails) {
     run.LocationCounter = 0;
     run.ByteCount = 0;
     run.Quiet = 1;
-    EXPECT_EQ(run.LoadSRecords(file), kBadRecord);
+    EXPECT_EQ(run.LoadRecords(file), kBadRecord);
     EXPECT_EQ(run.ByteCount, 16384);
     // without -q every 100th line is shown on standard error
     run.Quiet = 0;
     run.ByteCount = 0;
-    EXPECT_EQ(run.LoadSRecords(file), kBadRecord);
+    EXPECT_EQ(run.LoadRecords(file), kBadRecord);
     EXPECT_EQ(err.str(), "Reading line   100\rReading line   200\r");
 }
 

@@ -332,12 +332,10 @@ struct ErrorTest : DriverTest {
         frame.line = line;
         frame.FileIndex = fileIndex;
         run.FileStack.push_back(frame);
-        run.FSP = static_cast<int>(run.FileStack.size()) - 1;
     }
 };
 
 TEST_F(ErrorTest, BareFormWithoutInput) {
-    run.FSP = -1;
     run.Error(23);
     EXPECT_EQ(out.str(), "QV65 : If without endif.\n");
     EXPECT_EQ(run.NumErrors, 1u);
@@ -382,7 +380,6 @@ TEST_F(ErrorTest, ListingGetsTheSameLinesCounted) {
 TEST_F(ErrorTest, ListingOnStandardOutputGetsEachLineOnce) {
     run.ListStream = &out;
     run.ListToStdout = true;
-    run.FSP = -1;
     run.Error(23);
     EXPECT_EQ(out.str(), "QV65 : If without endif.\n");
 }
@@ -398,7 +395,6 @@ TEST_F(ErrorTest, NoMemoryEndsTheRun) {
 }
 
 TEST_F(ErrorTest, CountIsNotSixteenBits) {
-    run.FSP = -1;
     for (int i = 0; i < 65536; ++i) run.Error(1);
     EXPECT_EQ(run.NumErrors, 65536u);
 }

@@ -94,7 +94,7 @@ TEST_F(InputTest, LineEndsAndControlCharacters) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(ReadFile(c.content), c.reads);
         EXPECT_TRUE(run.FileStack.empty());
-        EXPECT_EQ(run.FSP, -1);
+        EXPECT_EQ(run.FSP(), -1);
     }
 }
 
