@@ -2,7 +2,6 @@
 // qorv and checked against the opcode grid below; the forms that 64tass spells the same way are
 // also assembled by 64tass, which must produce the same bytes.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "run.h"
+#include "scratch.h"
 
 namespace fs = std::filesystem;
 
@@ -241,19 +241,6 @@ std::vector<Item> Program(int variant) {
     return items;
 }
 
-class Folder {
-public:
-    Folder() {
-        path_ = fs::temp_directory_path() / ("qorv-differential-" + std::to_string(getpid()));
-        fs::create_directories(path_);
-    }
-    ~Folder() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 std::vector<uint8_t> ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -291,8 +278,8 @@ const char* const kPeerOption[] = {"", "--m6502", "--m65c02"};
 TEST(CodegenDifferential, FormsOfOtherVariantsAreRejected) {
     const char* const operand[kColumns] = {"",         "#$10",    "$10",     "$10,x",   "$10,y", "$1234",
                                            "$1234,x",  "$1234,y", "($10,x)", "($10),y", "($10)"};
-    Folder folder;
-    fs::path main = folder.path() / "main.asm";
+    qorv::test::Scratch folder;
+    fs::path main = folder.path / "main.asm";
     std::vector<const GridRow*> rows;
     for (const GridRow& row : kGrid) rows.push_back(&row);
     for (const GridRow& row : kImplied) rows.push_back(&row);
@@ -309,7 +296,7 @@ TEST(CodegenDifferential, FormsOfOtherVariantsAreRejected) {
                 std::string line = std::string(row->name) + (form.empty() ? "" : " " + form);
                 SCOPED_TRACE(line + " " + kVariantOption[variant]);
                 Write(main, " org $2000\n " + line + "\n");
-                std::vector<std::string> args{"-q", "-o" + (folder.path() / "main.bin").string()};
+                std::vector<std::string> args{"-q", "-o" + (folder.path / "main.bin").string()};
                 if (*kVariantOption[variant]) args.push_back(kVariantOption[variant]);
                 args.push_back(main.string());
                 std::ostringstream out, err;
@@ -324,7 +311,7 @@ TEST(CodegenDifferential, FormsOfOtherVariantsAreRejected) {
 }
 
 TEST(CodegenDifferential, EveryOpcodeOfEveryVariant) {
-    Folder folder;
+    qorv::test::Scratch folder;
     bool peer = HavePeer();
     for (int variant = 0; variant < 3; ++variant) {
         SCOPED_TRACE("variant " + std::to_string(variant));
@@ -334,9 +321,9 @@ TEST(CodegenDifferential, EveryOpcodeOfEveryVariant) {
             source += " " + item.line + "\n";
             if (!item.peerLine.empty()) peerSource += " " + item.peerLine + "\n";
         }
-        fs::path main = folder.path() / "main.asm", bin = folder.path() / "qorv.bin";
+        fs::path main = folder.path / "main.asm", bin = folder.path / "qorv.bin";
         Write(main, source);
-        std::vector<std::string> args{"-q", "-o" + bin.string(), "-l" + (folder.path() / "main.lst").string()};
+        std::vector<std::string> args{"-q", "-o" + bin.string(), "-l" + (folder.path / "main.lst").string()};
         if (*kVariantOption[variant]) args.push_back(kVariantOption[variant]);
         args.push_back(main.string());
         std::ostringstream out, err;
@@ -344,15 +331,15 @@ TEST(CodegenDifferential, EveryOpcodeOfEveryVariant) {
         Compare(items, false, ReadBytes(bin), "qorv");
 
         if (!peer) continue;
-        fs::path peerMain = folder.path() / "peer.asm", peerBin = folder.path() / "peer.bin";
+        fs::path peerMain = folder.path / "peer.asm", peerBin = folder.path / "peer.bin";
         Write(peerMain, peerSource);
         std::string command = "64tass --nostart --quiet " + std::string(kPeerOption[variant]) + " -o " +
                               peerBin.string() + " " + peerMain.string() + " > " +
-                              (folder.path() / "peer.log").string() + " 2>&1";
+                              (folder.path / "peer.log").string() + " 2>&1";
         std::string log;
         int status = std::system(command.c_str());
         if (status != 0) {
-            std::ifstream in(folder.path() / "peer.log");
+            std::ifstream in(folder.path / "peer.log");
             log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
         ASSERT_EQ(status, 0) << "64tass failed:\n" << log;

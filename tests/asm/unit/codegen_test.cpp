@@ -1,7 +1,6 @@
 // The instruction families and the data directives, driven directly: the value stack, Marker
 // and SizeFlag are filled as the grammar would leave them, then the action runs on a fresh image.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "run.h"
+#include "scratch.h"
 
 namespace qorv {
 namespace {
@@ -70,19 +70,8 @@ protected:
         return bytes;
     }
 
-    std::string TempFile(const std::string& name, const std::string& content) {
-        auto dir = std::filesystem::temp_directory_path() /
-                   ("qorv-codegen-" + std::to_string(getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-        made.push_back(dir);
-        std::ofstream(dir / name, std::ios::binary) << content;
-        return (dir / name).string();
-    }
-    void TearDown() override {
-        for (auto& dir : made) std::filesystem::remove_all(dir);
-    }
-    std::vector<std::filesystem::path> made;
+    std::string TempFile(const std::string& name, const std::string& content) { return scratch.Write(name, content); }
+    test::Scratch scratch;
 };
 
 // One statement: family, base opcode and base cycles as the keyword table gives them.

@@ -1,34 +1,22 @@
 // The memory image, byte emission, memsize, the usage map and the output file writers.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "run.h"
+#include "scratch.h"
 
 namespace qorv {
 namespace {
 
-namespace fs = std::filesystem;
-
 struct MemoryTest : ::testing::Test {
     std::ostringstream out, err, list;
     qorv::Run run{out, err};
-    fs::path dir;
+    test::Scratch dir;
 
-    void SetUp() override {
-        ASSERT_EQ(run.Startup(0xFFFF), 0);
-        char tmpl[] = "/tmp/qorv-drv-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { ASSERT_EQ(run.Startup(0xFFFF), 0); }
 
     // Emits bytes as one statement at the given address.
     void Statement(uint16_t at, std::vector<int> bytes) {
@@ -37,13 +25,8 @@ struct MemoryTest : ::testing::Test {
         run.Overwrite = 0;
         for (int b : bytes) run.EmitB(b);
     }
-    std::string Read(const std::string& name) {
-        std::ifstream in(dir / name, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::string Path(const std::string& name) { return (dir / name).string(); }
+    std::string Read(const std::string& name) { return dir.Read(name); }
+    std::string Path(const std::string& name) { return dir.File(name); }
 };
 
 TEST_F(MemoryTest, FillPatterns) {
@@ -269,7 +252,7 @@ TEST_F(MemoryTest, BinaryReportUnderVerboseWithStart) {
 
 TEST_F(MemoryTest, BinaryWithoutCodeWritesNoFile) {
     run.ListStream = &list;
-    std::ofstream(dir / "old.bin") << "old";
+    dir.Write("old.bin", "old");
     run.WriteBinary(Path("old.bin"), 0, 65536);
     EXPECT_EQ(Read("old.bin"), "old");
     EXPECT_EQ(list.str(), "No code generated.\n\f");

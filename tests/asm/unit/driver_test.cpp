@@ -3,12 +3,12 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "run.h"
+#include "scratch.h"
 
 namespace qorv {
 namespace {
@@ -401,19 +401,15 @@ TEST_F(ErrorTest, CountIsNotSixteenBits) {
 
 // A count that wrapped at 65536 would report no errors and let the run succeed.
 TEST(RunTest, SixtyFiveThousandErrorsStopTheRun) {
-    char tmpl[] = "/tmp/qorv-drv-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::filesystem::path dir = tmpl;
-    {
-        std::ofstream source(dir / "many.asm");
-        for (int i = 0; i < 65536; ++i) source << " bogus\n";
-    }
+    test::Scratch dir;
+    std::string source;
+    for (int i = 0; i < 65536; ++i) source += " bogus\n";
+    dir.Write("many.asm", source);
     std::ostringstream out, err;
-    EXPECT_EQ(RunQorv({"-q", (dir / "many.asm").string()}, out, err), 3);
+    EXPECT_EQ(RunQorv({"-q", dir.File("many.asm")}, out, err), 3);
     const std::string text = out.str();
     EXPECT_EQ(text.substr(text.size() - 42), "65536 lines read, 65536 errors in pass 1.\n");
-    EXPECT_FALSE(std::filesystem::exists(dir / "many.bin"));
-    std::filesystem::remove_all(dir);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("many.bin")));
 }
 
 }  // namespace

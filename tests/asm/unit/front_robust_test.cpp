@@ -1,19 +1,14 @@
 // Hostile sources end with the assembler's own status and messages, never a crash or a hang.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
 
 #include "run.h"
+#include "scratch.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Result {
     int status;
@@ -22,15 +17,10 @@ struct Result {
 
 // Assembles `source` as main.asm in a fresh folder.
 Result Assemble(const std::string& source) {
-    char pattern[] = "/tmp/qorv-front-XXXXXX";
-    fs::path dir = mkdtemp(pattern);
-    std::ofstream(dir / "main.asm", std::ios::binary) << source;
-    fs::path home = fs::current_path();
-    fs::current_path(dir);
+    qorv::test::Scratch dir;
+    dir.Write("main.asm", source);
     std::ostringstream out, err;
-    int status = qorv::RunQorv({"main.asm"}, out, err);
-    fs::current_path(home);
-    fs::remove_all(dir);
+    int status = dir.Assemble({"main.asm"}, out, err);
     return {status, out.str()};
 }
 

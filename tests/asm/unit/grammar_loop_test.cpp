@@ -1,41 +1,21 @@
 // The statement loop over whole runs: what it leaves in the symbol table and the debug file,
 // and sources that must end with an error status rather than a crash or a hang.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "run.h"
+#include "scratch.h"
 
 namespace qorv {
 namespace {
 
-namespace fs = std::filesystem;
-
-// A lower-case folder of its own per test, since the assembler lower-cases the source's name.
 class LoopRun : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("qorv_loop_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        dirName = dir.string();
-        for (char& c : dirName) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        dir = dirName;
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     int Assemble(const std::string& source, std::vector<std::string> options = {}) {
-        {
-            std::ofstream file(dir / "main.asm", std::ios::binary);
-            file << source;
-        }
-        options.push_back((dir / "main.asm").string());
+        options.push_back(dir.Write("main.asm", source));
         try {
             return run.Main(options);
         } catch (const RunExit& end) {
@@ -48,8 +28,8 @@ protected:
         return found == run.Symbols.end() ? -1 : found->second.flags;
     }
 
-    fs::path dir;
-    std::string dirName;
+    test::Scratch dir;
+    const std::string dirName = dir.path.string();
     std::ostringstream out, err;
     qorv::Run run{out, err};
 };
@@ -78,8 +58,7 @@ TEST_F(LoopRun, MacroCallsExpandOnlyWithoutALabelInFront) {
                        "  m\n"),
               0)
         << out.str();
-    std::ifstream bin(dir / "main.bin", std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(bin)), std::istreambuf_iterator<char>());
+    const std::string bytes = dir.Read("main.bin");
     EXPECT_EQ(bytes, "\xEA\xEA");
 }
 
@@ -94,8 +73,7 @@ TEST_F(LoopRun, CodeLinesGiveDebugLineRecords) {
                        {"-g"}),
               0)
         << out.str();
-    std::ifstream dbg(dir / "main.dbg", std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(dbg)), std::istreambuf_iterator<char>());
+    const std::string bytes = dir.Read("main.dbg");
     const std::string tail("\x80\x00\x02\x10\x00\x01\x01\x00", 8);
     ASSERT_GE(bytes.size(), tail.size());
     EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);

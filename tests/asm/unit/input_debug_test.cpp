@@ -1,22 +1,17 @@
 // The debug information file: a reader that checks the header and decodes the sections back.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "run.h"
+#include "scratch.h"
 
 namespace qorv {
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Symbol {
     int flags;
@@ -115,32 +110,14 @@ struct DebugReader {
 };
 
 struct DebugFileTest : ::testing::Test {
-    fs::path dir, home = fs::current_path();
+    test::Scratch dir;
     std::ostringstream out, err;
 
-    DebugFileTest() {
-        char name[] = "/tmp/qorv-debug-XXXXXX";
-        dir = mkdtemp(name);
-    }
-    ~DebugFileTest() override {
-        fs::current_path(home);
-        fs::remove_all(dir);
-    }
-    void Write(const std::string& name, const std::string& content) {
-        std::ofstream(dir / name, std::ios::binary) << content;
-    }
-    int Assemble(const std::vector<std::string>& args) {
-        fs::current_path(dir);
-        int status = RunQorv(args, out, err);
-        fs::current_path(home);
-        return status;
-    }
+    void Write(const std::string& name, const std::string& content) { dir.Write(name, content); }
+    int Assemble(const std::vector<std::string>& args) { return dir.Assemble(args, out, err); }
     DebugReader Read(const std::string& name) {
         DebugReader reader;
-        std::ifstream in(dir / name, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        reader.data = s.str();
+        reader.data = dir.Read(name);
         reader.Decode();
         return reader;
     }
@@ -196,7 +173,7 @@ TEST_F(DebugFileTest, SectionsDecodeBackToTheSource) {
 TEST_F(DebugFileTest, HeaderLengthAndChecksumFollowTheTexts) {
     for (const std::string notice : {"N", "a longer notice of the maker"}) {
         SCOPED_TRACE(notice);
-        const std::string name = (dir / "h.dbg").string();
+        const std::string name = dir.File("h.dbg");
         auto stream = qorv::Run::CreateBinary(name, "T", 60, 0, notice);
         ASSERT_TRUE(stream);
         stream.reset();
@@ -211,10 +188,10 @@ TEST_F(DebugFileTest, HeaderLengthAndChecksumFollowTheTexts) {
         EXPECT_EQ(r.headerText, "T [0.60]\r\n" + notice + "\r\n\x1A" + std::string(1, '\0'));
         EXPECT_EQ(r.flags, 1);
     }
-    EXPECT_FALSE(qorv::Run::CreateBinary((dir / "v.dbg").string(), "T", 1000, 0, "N")) << "a version above 999";
-    EXPECT_TRUE(qorv::Run::CreateBinary((dir / "v.dbg").string(), "T", 999, 2, "N"));
+    EXPECT_FALSE(qorv::Run::CreateBinary(dir.File("v.dbg"), "T", 1000, 0, "N")) << "a version above 999";
+    EXPECT_TRUE(qorv::Run::CreateBinary(dir.File("v.dbg"), "T", 999, 2, "N"));
     EXPECT_EQ(Read("v.dbg").flags, 3);
-    EXPECT_FALSE(qorv::Run::CreateBinary((dir / "no/such/dir.dbg").string(), "T", 60, 0, "N"));
+    EXPECT_FALSE(qorv::Run::CreateBinary(dir.File("no/such/dir.dbg"), "T", 60, 0, "N"));
 }
 
 TEST_F(DebugFileTest, LineRecordsThatCannotBeHeldAreLeftOut) {

@@ -1,20 +1,15 @@
 // Macro call text, and macro input that is too big or too long for the fixed limits.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "run.h"
+#include "scratch.h"
 
 namespace qorv {
 namespace {
-
-namespace fs = std::filesystem;
 
 TEST(MacroCallText, SplitsArgumentsOutsideQuotesAndParentheses) {
     std::ostringstream out, err;
@@ -47,30 +42,14 @@ TEST(MacroCallText, SplitsArgumentsOutsideQuotesAndParentheses) {
 }
 
 struct MacroLimitTest : ::testing::Test {
-    fs::path dir, home = fs::current_path();
+    test::Scratch dir;
     std::ostringstream out, err;
 
-    MacroLimitTest() {
-        char name[] = "/tmp/qorv-macro-XXXXXX";
-        dir = mkdtemp(name);
-    }
-    ~MacroLimitTest() override {
-        fs::current_path(home);
-        fs::remove_all(dir);
-    }
     int Assemble(const std::string& source) {
-        std::ofstream(dir / "main.asm", std::ios::binary) << source;
-        fs::current_path(dir);
-        int status = RunQorv({"main.asm"}, out, err);
-        fs::current_path(home);
-        return status;
+        dir.Write("main.asm", source);
+        return dir.Assemble({"main.asm"}, out, err);
     }
-    std::string Binary() {
-        std::ifstream in(dir / "main.bin", std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string Binary() { return dir.Read("main.bin"); }
 };
 
 // Body lines of 50 stored bytes each (49 characters and the line end).
@@ -136,12 +115,9 @@ TEST_F(MacroLimitTest, StoredTextOfABodyLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        std::ofstream(dir / "main.asm", std::ios::binary)
-            << "m macro p,q\n local l\n" << c.line << "\n endm\n";
-        fs::current_path(dir);
+        dir.Write("main.asm", std::string("m macro p,q\n local l\n") + c.line + "\n endm\n");
         qorv::Run run(out, err);
-        const int status = run.Main({"-onul", "main.asm"});
-        fs::current_path(home);
+        const int status = dir.Inside([&] { return run.Main({"-onul", "main.asm"}); });
         ASSERT_EQ(status, 0) << out.str();
         SymbolNode* node = nullptr;
         ASSERT_EQ(run.SearchTree("m", node), 4);

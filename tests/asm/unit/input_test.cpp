@@ -1,16 +1,14 @@
 // The input stack: line reading from files and macro expansions, line numbers, include search.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "run.h"
+#include "scratch.h"
 
 namespace qorv {
 namespace {
@@ -32,21 +30,12 @@ std::ostream& operator<<(std::ostream& s, const Read& r) {
 struct InputTest : ::testing::Test {
     std::ostringstream out, err;
     qorv::Run run{out, err};
-    fs::path dir;
+    test::Scratch scratch;
+    const fs::path& dir = scratch.path;
 
-    InputTest() {
-        char name[] = "/tmp/qorv-input-XXXXXX";
-        dir = mkdtemp(name);
-        run.Quiet = 1;
-    }
-    ~InputTest() override { fs::remove_all(dir); }
+    InputTest() { run.Quiet = 1; }
 
-    std::string Write(const std::string& name, const std::string& content) {
-        fs::path path = dir / name;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << content;
-        return path.string();
-    }
+    std::string Write(const std::string& name, const std::string& content) { return scratch.Write(name, content); }
 
     Read Next() {
         int status = run.ReadLine();
