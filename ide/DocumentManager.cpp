@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int TabHeightTwips = 360;
-const QString Title = QStringLiteral("Marlinde");
 
 const int CopiedColorClasses[] = {
     ClrClassWindow,     ClrClassBookmark, ClrClassBookmarkBk, ClrClassText,      ClrClassTextBk,
@@ -204,11 +203,11 @@ void DocumentManager::SetFileDigest(int index, const QByteArray &digest) {
 
 void DocumentManager::UpdateWindowCaption() {
     if (m_current == -1) {
-        m_window->setWindowTitle(Title);
+        m_window->setWindowTitle(ProgramTitle());
         return;
     }
     const QString name = TabName(m_current);
-    m_window->setWindowTitle((name.isEmpty() ? QStringLiteral("(untitled)") : name) + QStringLiteral(" - ") + Title);
+    m_window->setWindowTitle((name.isEmpty() ? QStringLiteral("(untitled)") : name) + QStringLiteral(" - ") + ProgramTitle());
 }
 
 void DocumentManager::Status(const QString &text) { m_panels.Message->setText(text); }

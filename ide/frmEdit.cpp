@@ -26,7 +26,6 @@
 
 namespace {
 
-const QString Title = QStringLiteral("Marlinde");
 constexpr int StatusBarHeightTwips = 300;
 
 // A stored truth value: "True", "False" or a number (0 false, any other true).
@@ -58,7 +57,7 @@ frmEdit::frmEdit(SettingsStore &settings, Prompts &prompts, StartupModules modul
     : QMainWindow(parent), m_settings(settings), m_prompts(prompts), m_modules(std::move(modules)) {
     Q_INIT_RESOURCE(marlinde); // the icons live in a static library
     setObjectName(QStringLiteral("frmEdit"));
-    setWindowTitle(Title);
+    setWindowTitle(ProgramTitle());
     resize(PixelsFromTwips(11880), PixelsFromTwips(8310));
 
     // The client area is laid out by hand, in twips, like the rest of the window.

@@ -18,8 +18,6 @@
 
 namespace {
 
-const QString Title = QStringLiteral("Marlinde");
-
 QString TrimSpaces(const QString &text) {
     int first = 0;
     int last = static_cast<int>(text.size()) - 1;
@@ -68,7 +66,7 @@ void frmEdit::OpenDocument() {
     // A file that cannot be read opens nothing, not even an empty document.
     QString reason;
     if (!Readable(name, &reason)) {
-        m_prompts.Message(Prompts::Icon::Warning, Title, reason);
+        m_prompts.Message(Prompts::Icon::Warning, ProgramTitle(), reason);
         return;
     }
     m_documents->NewDocument(false);
@@ -85,7 +83,7 @@ bool frmEdit::LoadFile(const QString &path) {
     EditorControl *editor = m_documents->Editor(current);
     QString error;
     if (!editor->LoadFromFile(fullPath, &error)) {
-        m_prompts.Message(Prompts::Icon::Warning, Title, error);
+        m_prompts.Message(Prompts::Icon::Warning, ProgramTitle(), error);
         return false;
     }
     m_documents->SetModified(current, false);
@@ -121,7 +119,7 @@ bool frmEdit::SaveDocument(int index, bool saveAs) {
         if (!QFileInfo::exists(name))
             return true;
         asked = true;
-        return m_prompts.Question(Title, QStringLiteral("A file with this name already exists.\r\nOverwrite file?"),
+        return m_prompts.Question(ProgramTitle(), QStringLiteral("A file with this name already exists.\r\nOverwrite file?"),
                                   Prompts::Buttons::YesNo, Prompts::Answer::No) == Prompts::Answer::Yes;
     };
     if (path.isEmpty()) {
@@ -150,14 +148,14 @@ bool frmEdit::SaveDocument(int index, bool saveAs) {
     const QByteArray known = m_documents->FileDigest(index);
     const QByteArray onDisk = !asked && path == m_documents->TabPath(index) ? FileDigest(path) : QByteArray();
     if (!known.isEmpty() && !onDisk.isEmpty() && onDisk != known &&
-        m_prompts.Question(Title,
+        m_prompts.Question(ProgramTitle(),
                            QFileInfo(path).fileName() + QStringLiteral(" has been changed on disk.\r\nOverwrite file?"),
                            Prompts::Buttons::YesNo, Prompts::Answer::No) != Prompts::Answer::Yes)
         return false;
     QString error;
     if (!editor->SaveToFile(path, &error)) {
         // The document keeps its name and stays modified: nothing is lost.
-        m_prompts.Message(Prompts::Icon::Warning, Title, error);
+        m_prompts.Message(Prompts::Icon::Warning, ProgramTitle(), error);
         return false;
     }
     // Remembered only once written: a declined or failed save would send the next start to a file

@@ -7,6 +7,9 @@
 class QWidget;
 class SettingsStore;
 
+// The program's title: the window caption and the title of its message boxes.
+inline QString ProgramTitle() { return QStringLiteral("Marlinde"); }
+
 // Window geometry is kept in twips; 15 twips are one pixel.
 constexpr int TwipsPerPixel = 15;
 constexpr int PixelsFromTwips(int twips) { return twips / TwipsPerPixel; }
