@@ -155,6 +155,8 @@ void frmEdit::CreateMenus() {
     mnuView = menuBar()->addMenu(QStringLiteral("&View"));
     mnuView->setObjectName(QStringLiteral("mnuView"));
     mnuView->addActions({mnuViewMenubar, mnuViewToolbar, mnuViewToolbarText, mnuViewStatusbar});
+
+    CreateCompileMenu();
 }
 
 StatusPanels frmEdit::CreateStatusBar() {
@@ -205,12 +207,8 @@ void frmEdit::RunStartupSequence(const QString &commandLineFile) {
             m_modules.LoadShortcuts(*this, ProgramFolder() + QStringLiteral("shortcut.ini"));
         CreateToolbarButtons();
         SetMenuCaptions();
-        if (m_modules.SelectAssembler)
-            m_modules.SelectAssembler(
-                *this, NumericInt(m_settings.ReadOption(Setting::AssemblerType.Key, Setting::AssemblerType.Default)));
-        if (m_modules.SelectEmulator)
-            m_modules.SelectEmulator(
-                *this, NumericInt(m_settings.ReadOption(Setting::EmulatorType.Key, Setting::EmulatorType.Default)));
+        SelectAssembler(NumericInt(m_settings.ReadOption(Setting::AssemblerType.Key, Setting::AssemblerType.Default)));
+        SelectEmulator(NumericInt(m_settings.ReadOption(Setting::EmulatorType.Key, Setting::EmulatorType.Default)));
 
         auto option = [this](const OptionSetting &setting) {
             return m_settings.ReadOption(setting.Key, setting.Default);
@@ -266,6 +264,8 @@ void frmEdit::CreateToolbarButtons() {
         {":/icons/save.png", mnuFileSave, QStringLiteral("Save ") + ShortcutText(QStringLiteral("Save")),
          QStringLiteral("Save")},
         {":/icons/undo.png", mnuEditUndo, QStringLiteral("Undo"), QStringLiteral("Undo")},
+        {":/icons/run.png", mnuCompileRun, QStringLiteral("Run ") + ShortcutText(QStringLiteral("CompileRunCurrent")),
+         QStringLiteral("Run")},
         {":/icons/comment.png", m_commentBlock,
          QStringLiteral("Comment Block ") + ShortcutText(QStringLiteral("AddComment")), QStringLiteral("Comment")},
         {":/icons/uncomment.png", m_uncommentBlock,
@@ -286,6 +286,8 @@ void frmEdit::SetMenuCaptions() {
     mnuFileClose->setText(QStringLiteral("&Close") + tab + ShortcutText(QStringLiteral("CloseCurrent")));
     mnuFileExit->setText(QStringLiteral("E&xit") + tab + ShortcutText(QStringLiteral("Exit")));
     mnuEditUndo->setText(QStringLiteral("&Undo") + tab + QStringLiteral("Alt+Bksp"));
+    mnuCompileCompile->setText(QStringLiteral("Compile only") + tab + ShortcutText(QStringLiteral("CompileCurrent")));
+    mnuCompileRun->setText(QStringLiteral("Compile and &Run") + tab + ShortcutText(QStringLiteral("CompileRunCurrent")));
 }
 
 void frmEdit::ApplyViewOptions() {
@@ -371,7 +373,9 @@ bool frmEdit::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void frmEdit::closeEvent(QCloseEvent *event) {
-    if (Shutdown())
+    if (PutOffUntilBuilt([this] { close(); }))
+        event->ignore();
+    else if (Shutdown())
         event->accept();
     else
         event->ignore();

@@ -7,8 +7,11 @@
 #include <functional>
 #include <stdexcept>
 
+#include "BuildResult.h"
+
 class DocumentManager;
 class EditorControl;
+class Launcher;
 class Prompts;
 class QAction;
 class QFrame;
@@ -36,8 +39,6 @@ struct StartupModules {
     std::function<void(frmEdit &, const QString &path)> LoadShortcuts;
     // The key texts bound to a command; "" while none is bound.
     std::function<QString(const QString &command)> ShortcutText;
-    std::function<void(frmEdit &, int choice)> SelectAssembler;
-    std::function<void(frmEdit &, int choice)> SelectEmulator;
     std::function<void(frmEdit &, EditorControl &editor, int keyCode, int shift)> KeyDown;
 };
 
@@ -75,6 +76,24 @@ public:
     void ApplyViewOptions();
     void LayoutWindow();
 
+    // Build and run (frmEditBuild.cpp).
+    void SelectAssembler(int choice);
+    void SelectEmulator(int choice);
+    int AssemblerChoice() const { return m_assemblerChoice; }
+    int EmulatorChoice() const { return m_emulatorChoice; }
+    // Whether the build produced a program file.
+    bool Compile(int index);
+    void CompileCurrent();
+    void CompileRunCurrent();
+    void CompileRunFirst();
+    // Shows the diagnostic and selects its line, in its file's tab; folder: where the build ran.
+    void GotoErrorLine(const BuildDiagnostic &result, int builtIndex, const QString &folder);
+    // Starts the chosen emulator on a program file; whether it was started.
+    bool RunInEmulator(const QString &programFile);
+    bool IsBuilding() const { return m_building; }
+    // Outside programs start through the launcher; tests record instead.
+    void SetLauncher(Launcher &launcher) { m_launcher = &launcher; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -91,6 +110,12 @@ private:
     QString ShortcutText(const QString &command) const;
     bool Shutdown();
     QAction *MakeAction(const char *name, const QString &text);
+    void CreateCompileMenu();
+    bool Build(int index, QString *programFile);
+    bool RunBuild(int index, int assemblerChoice, QString &step, QString *programFile);
+    bool IsSuccessful(const QString &resultFile, int assemblerChoice, BuildDiagnostic *result);
+    // While a build runs, the action waits for its end; answers whether it was put off.
+    bool PutOffUntilBuilt(std::function<void()> action);
 
     SettingsStore &m_settings;
     Prompts &m_prompts;
@@ -123,4 +148,15 @@ private:
     QAction *mnuViewStatusbar;
     QAction *m_commentBlock;
     QAction *m_uncommentBlock;
+
+    QMenu *mnuCompile;
+    QAction *mnuCompileCompile;
+    QAction *mnuCompileRun;
+    QAction *mnuCompileR[3];
+    QAction *mnuCompileRunWith[5];
+    int m_assemblerChoice = 0;
+    int m_emulatorChoice = 0;
+    bool m_building = false;
+    QList<std::function<void()>> m_afterBuild;
+    Launcher *m_launcher;
 };

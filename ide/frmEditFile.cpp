@@ -174,6 +174,14 @@ bool frmEdit::CloseDocument() {
     const int current = m_documents->Current();
     if (current == -1)
         return false;
+    // The build holds its document until it ends; the close follows then.
+    if (PutOffUntilBuilt([this, current] {
+            if (m_documents->IsValid(current)) {
+                m_documents->SelectTab(current);
+                CloseDocument();
+            }
+        }))
+        return true;
     if (m_documents->IsModified(current)) {
         const QString name = m_documents->TabName(current);
         const Prompts::Answer answer = m_prompts.Question(QStringLiteral("Close"),

@@ -130,7 +130,7 @@ private slots:
         QVERIFY(!Action("mnuViewToolbarText")->isChecked());
         QVERIFY(!Action("mnuViewStatusbar")->isChecked());
         QVERIFY(!window.findChild<QStatusBar *>(QStringLiteral("StatusBar1"))->isVisible());
-        QCOMPARE(Toolbar()->actions().size(), 7);
+        QCOMPARE(Toolbar()->actions().size(), 8);
         QVERIFY(m_prompts.Log.isEmpty());
 
         QVERIFY(CloseWindow());
@@ -249,8 +249,6 @@ private slots:
             steps << QStringLiteral("text ") + command;
             return command == QLatin1String("Save") ? QStringLiteral("Ctrl+S") : QString();
         };
-        modules.SelectAssembler = [&](frmEdit &, int choice) { steps << QStringLiteral("assembler %1").arg(choice); };
-        modules.SelectEmulator = [&](frmEdit &, int choice) { steps << QStringLiteral("emulator %1").arg(choice); };
         modules.KeyDown = [&](frmEdit &window, EditorControl &editor, int code, int shift) {
             keys << QList<int>{window.Documents().Editor(0) == &editor, code, shift};
         };
@@ -260,8 +258,8 @@ private slots:
         QCOMPARE(steps.mid(0, 4),
                  (QStringList{QStringLiteral("language 0"), QStringLiteral("colours"),
                               folder + QStringLiteral("autocode.ini"), folder + QStringLiteral("shortcut.ini")}));
-        QCOMPARE(steps.mid(steps.size() - 2),
-                 (QStringList{QStringLiteral("assembler 2"), QStringLiteral("emulator 0")}));
+        QVERIFY(Action("mnuCompileR2")->isChecked());
+        QVERIFY(Action("mnuCompileRunWith0")->isChecked());
         QVERIFY(steps.contains(QStringLiteral("text Save")));
 
         QCOMPARE(Action("mnuFileSave")->text(), QStringLiteral("&Save\tCtrl+S"));
@@ -681,7 +679,8 @@ private slots:
         QCOMPARE(Stored(QStringLiteral("Marlinde.ini"), QStringLiteral("Main/c.asm")), QStringLiteral("1:2"));
         Trigger("mnuFileClose"); // untitled: no entry
         QCOMPARE(QSettings(Path(QStringLiteral("config/Marlinde.ini")), QSettings::IniFormat).allKeys(),
-                 (QStringList{QStringLiteral("Main/LastFile"), QStringLiteral("Main/c.asm")}));
+                 (QStringList{QStringLiteral("Main/LastFile"), QStringLiteral("Main/c.asm"),
+                              QStringLiteral("Options/AssemblerType"), QStringLiteral("Options/EmulatorType")}));
     }
 
     void versioningSavesNumberedFiles() {
