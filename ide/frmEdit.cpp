@@ -155,6 +155,8 @@ void frmEdit::CreateMenus() {
     mnuView = menuBar()->addMenu(QStringLiteral("&View"));
     mnuView->setObjectName(QStringLiteral("mnuView"));
     mnuView->addActions({mnuViewMenubar, mnuViewToolbar, mnuViewToolbarText, mnuViewStatusbar});
+
+    CreateToolMenus();
 }
 
 StatusPanels frmEdit::CreateStatusBar() {
@@ -286,6 +288,9 @@ void frmEdit::SetMenuCaptions() {
     mnuFileClose->setText(QStringLiteral("&Close") + tab + ShortcutText(QStringLiteral("CloseCurrent")));
     mnuFileExit->setText(QStringLiteral("E&xit") + tab + ShortcutText(QStringLiteral("Exit")));
     mnuEditUndo->setText(QStringLiteral("&Undo") + tab + QStringLiteral("Alt+Bksp"));
+    mnuEditConvertToPetscii->setText(QStringLiteral("C&onvert to PETSCII") + tab +
+                                     ShortcutText(QStringLiteral("ConvertToPETSCII")));
+    mnuEditGenerateSine->setText(QStringLiteral("&Generate sine") + tab + ShortcutText(QStringLiteral("GenerateSineTable")));
 }
 
 void frmEdit::ApplyViewOptions() {

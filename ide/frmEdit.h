@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QUrl>
 #include <functional>
 #include <stdexcept>
 
@@ -72,6 +73,15 @@ public:
     void CommentCurrent();
     void UncommentCurrent();
 
+    // Generators and help (frmEditTools.cpp).
+    void ConvertSelectionToPetscii();
+    void GenerateSineTables();
+    void ShowHelpTopic(int index);
+    void ContextHelp();
+    void ShowAbout();
+    // Help addresses go through the opener; tests record them instead of starting a browser.
+    void SetHelpOpener(std::function<void(const QUrl &)> opener) { m_helpOpener = std::move(opener); }
+
     void ApplyViewOptions();
     void LayoutWindow();
 
@@ -91,6 +101,8 @@ private:
     QString ShortcutText(const QString &command) const;
     bool Shutdown();
     QAction *MakeAction(const char *name, const QString &text);
+    void CreateToolMenus();
+    int AssemblerChoice() const;
 
     SettingsStore &m_settings;
     Prompts &m_prompts;
@@ -123,4 +135,11 @@ private:
     QAction *mnuViewStatusbar;
     QAction *m_commentBlock;
     QAction *m_uncommentBlock;
+
+    QMenu *mnuHelp;
+    QAction *mnuHelpTopic[5];
+    QAction *mnuHelpAbout;
+    QAction *mnuEditConvertToPetscii;
+    QAction *mnuEditGenerateSine;
+    std::function<void(const QUrl &)> m_helpOpener;
 };
