@@ -189,6 +189,7 @@ nav { border-bottom: 1px solid #999; padding-bottom: .5em; margin-bottom: 1em; }
 nav a { margin-right: 1em; }
 table { border-collapse: collapse; margin: .5em 0 1em; }
 th, td { border: 1px solid #bbb; padding: .15em .5em; text-align: left; vertical-align: top; }
+td:first-child { white-space: nowrap; }
 th { background: #eee; }
 code, pre { font-family: monospace; }
 pre { background: #f4f4f4; padding: .5em; overflow-x: auto; }
@@ -284,9 +285,9 @@ int main(int argc, char** argv) {
         {"undocumented", "Undocumented 6502 instructions (-x1)"},
         {"65SC02", "65SC02 instructions (-x2)"},
     };
-    page << "<div class=\"index\">\n";
+    page << "<h2>Index</h2>\n<div class=\"index\">\n";
     for (const auto& [key, title] : order) {
-        page << "<h2>" << title << "</h2>\n<p>";
+        page << "<p><b>" << title << "</b><br>\n";
         for (const Entry& e : sections[key])
             page << "<a href=\"#" << Upper(e.mnemonic->name) << "\">" << Upper(e.mnemonic->name) << "</a> ";
         page << "</p>\n";
