@@ -174,7 +174,8 @@ std::vector<Row> Rows(const std::string& name) {
                 // A zero-page operand that took two bytes is the absolute form, listed under its own name.
                 const bool zeroPage = form.name[0] == 'z' || std::string(form.name).rfind("(zero", 0) == 0;
                 if (zeroPage && result.bytes.size() == 6) continue;
-                if (form.name[0] == 'z' || form.name[0] == 'a') addressed = true;
+                const std::string formName = form.name;
+                if (formName.rfind("zero page", 0) == 0 || formName.rfind("absolute", 0) == 0) addressed = true;
                 rows.push_back({form.name, name + fill(form.shown), Upper(result.bytes.substr(0, 2)),
                                 static_cast<int>(result.bytes.size() / 2), result.cycles, cpus});
             }
@@ -208,8 +209,8 @@ int main(int argc, char** argv) {
         std::cerr << "usage: opcodes_page OUTPUT.HTM\n";
         return 1;
     }
-    char scratchTemplate[] = "/tmp/opcodes-page-XXXXXX";
-    if (!mkdtemp(scratchTemplate)) {
+    std::string scratchTemplate = (std::filesystem::temp_directory_path() / "opcodes-page-XXXXXX").string();
+    if (!mkdtemp(scratchTemplate.data())) {
         std::perror("mkdtemp");
         return 1;
     }

@@ -290,7 +290,8 @@ void frmEdit::SetMenuCaptions() {
     mnuEditUndo->setText(QStringLiteral("&Undo") + tab + QStringLiteral("Alt+Bksp"));
     mnuEditConvertToPetscii->setText(QStringLiteral("C&onvert to PETSCII") + tab +
                                      ShortcutText(QStringLiteral("ConvertToPETSCII")));
-    mnuEditGenerateSine->setText(QStringLiteral("&Generate sine") + tab + ShortcutText(QStringLiteral("GenerateSineTable")));
+    mnuEditGenerateSine->setText(QStringLiteral("&Generate sine") + tab +
+                                 ShortcutText(QStringLiteral("GenerateSineTable")));
 }
 
 void frmEdit::ApplyViewOptions() {

@@ -51,6 +51,7 @@ QString SineParameterText(const QString &line) {
 
 } // namespace
 
+// The Edit menu's generator items, the Help menu, and the browser that help addresses go to.
 void frmEdit::CreateToolMenus() {
     m_helpOpener = OpenHelpAddress;
 
