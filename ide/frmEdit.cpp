@@ -157,6 +157,7 @@ void frmEdit::CreateMenus() {
     mnuView->addActions({mnuViewMenubar, mnuViewToolbar, mnuViewToolbarText, mnuViewStatusbar});
 
     CreateCompileMenu();
+    CreateToolMenus();
 }
 
 StatusPanels frmEdit::CreateStatusBar() {
@@ -288,6 +289,10 @@ void frmEdit::SetMenuCaptions() {
     mnuEditUndo->setText(QStringLiteral("&Undo") + tab + QStringLiteral("Alt+Bksp"));
     mnuCompileCompile->setText(QStringLiteral("Compile only") + tab + ShortcutText(QStringLiteral("CompileCurrent")));
     mnuCompileRun->setText(QStringLiteral("Compile and &Run") + tab + ShortcutText(QStringLiteral("CompileRunCurrent")));
+    mnuEditConvertToPetscii->setText(QStringLiteral("C&onvert to PETSCII") + tab +
+                                     ShortcutText(QStringLiteral("ConvertToPETSCII")));
+    mnuEditGenerateSine->setText(QStringLiteral("&Generate sine") + tab +
+                                 ShortcutText(QStringLiteral("GenerateSineTable")));
 }
 
 void frmEdit::ApplyViewOptions() {

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QUrl>
 #include <functional>
 #include <stdexcept>
 
@@ -73,6 +74,15 @@ public:
     void CommentCurrent();
     void UncommentCurrent();
 
+    // Generators and help (frmEditTools.cpp).
+    void ConvertSelectionToPetscii();
+    void GenerateSineTables();
+    void ShowHelpTopic(int index);
+    void ContextHelp();
+    void ShowAbout();
+    // Help addresses go through the opener; tests record them instead of starting a browser.
+    void SetHelpOpener(std::function<void(const QUrl &)> opener) { m_helpOpener = std::move(opener); }
+
     void ApplyViewOptions();
     void LayoutWindow();
 
@@ -116,6 +126,7 @@ private:
     bool IsSuccessful(const QString &resultFile, int assemblerChoice, BuildDiagnostic *result);
     // While a build runs, the action waits for its end; answers whether it was put off.
     bool PutOffUntilBuilt(std::function<void()> action);
+    void CreateToolMenus();
 
     SettingsStore &m_settings;
     Prompts &m_prompts;
@@ -159,4 +170,10 @@ private:
     bool m_building = false;
     QList<std::function<void()>> m_afterBuild;
     Launcher *m_launcher;
+    QMenu *mnuHelp;
+    QAction *mnuHelpTopic[5];
+    QAction *mnuHelpAbout;
+    QAction *mnuEditConvertToPetscii;
+    QAction *mnuEditGenerateSine;
+    std::function<void(const QUrl &)> m_helpOpener;
 };
