@@ -78,6 +78,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -96,6 +97,7 @@ private:
     Prompts &m_prompts;
     StartupModules m_modules;
     QString m_lastFile;
+    QString m_openFolder; // of the last file chosen in the open dialog
     bool m_shown = false;
 
     QWidget *m_client;
