@@ -23,6 +23,7 @@
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 namespace {
 
@@ -306,7 +307,7 @@ void frmEdit::ApplyViewOptions() {
 }
 
 void frmEdit::LayoutWindow() {
-    if (isMinimized())
+    if (MinimisedOutOfSight(*this))
         return;
     const int innerWidth = m_client->width();
     const int innerHeight = m_client->height();
@@ -356,13 +357,25 @@ void frmEdit::showEvent(QShowEvent *event) {
     QMainWindow::showEvent(event);
     if (!m_shown) {
         m_shown = true;
+        windowHandle()->installEventFilter(this); // to learn when it is on screen
         Activate();
     }
+}
+
+void frmEdit::changeEvent(QEvent *event) {
+    QMainWindow::changeEvent(event);
+    // Resizes while minimised out of sight were not laid out, and restoring need not resize the
+    // window again.
+    if (event->type() == QEvent::WindowStateChange && !isMinimized())
+        LayoutWindow();
 }
 
 bool frmEdit::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_client && event->type() == QEvent::Resize) {
         LayoutWindow();
+    } else if (watched == windowHandle() && event->type() == QEvent::Expose) {
+        if (isMinimized() && windowHandle()->isExposed()) // shown although minimised
+            LayoutWindow();
     } else if ((watched == m_client || watched == Toolbar1) && event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::RightButton) {

@@ -107,6 +107,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -132,6 +133,7 @@ private:
     Prompts &m_prompts;
     StartupModules m_modules;
     QString m_lastFile;
+    QString m_openFolder; // of the last file chosen in the open dialog
     bool m_shown = false;
 
     QWidget *m_client;

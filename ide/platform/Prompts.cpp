@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -45,14 +46,23 @@ Prompts::Answer DialogPrompts::Question(const QString &title, const QString &tex
 }
 
 QString DialogPrompts::InputBox(const QString &prompt, const QString &title, const QString &defaultText) {
-    bool ok = false;
-    const QString answer =
-        QInputDialog::getText(Owner(), title, Displayed(prompt), QLineEdit::Normal, defaultText, &ok);
-    return ok ? answer : QString();
+    QInputDialog dialog(Owner());
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(Displayed(prompt));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextValue(defaultText);
+    // Wide enough to show a full path of 60 characters. A line edit's size hint is 17 "x" wide
+    // plus its frame and margins.
+    if (auto *edit = dialog.findChild<QLineEdit *>()) {
+        const QFontMetrics metrics = edit->fontMetrics();
+        const int margins = edit->sizeHint().width() - metrics.horizontalAdvance(QString(17, QLatin1Char('x')));
+        edit->setMinimumWidth(metrics.horizontalAdvance(QString(60, QLatin1Char('x'))) + qMax(margins, 0));
+    }
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
-QString DialogPrompts::OpenFileName(const QString &title, const QString &filter) {
-    return QFileDialog::getOpenFileName(Owner(), title, QString(), FileDialogFilter(filter));
+QString DialogPrompts::OpenFileName(const QString &title, const QString &filter, const QString &folder) {
+    return QFileDialog::getOpenFileName(Owner(), title, folder, FileDialogFilter(filter));
 }
 
 QString FileDialogFilter(const QString &filter) {

@@ -18,9 +18,9 @@ public:
     virtual Answer Question(const QString &title, const QString &text, Buttons buttons, Answer defaultButton) = 0;
     // The answer, or "" when cancelled.
     virtual QString InputBox(const QString &prompt, const QString &title, const QString &defaultText) = 0;
-    // filter as "Description|patterns|Description|patterns", patterns separated by ";".
-    // The chosen path, or "" when cancelled.
-    virtual QString OpenFileName(const QString &title, const QString &filter) = 0;
+    // filter as "Description|patterns|Description|patterns", patterns separated by ";"; the dialog
+    // starts in folder ("": the working folder). The chosen path, or "" when cancelled.
+    virtual QString OpenFileName(const QString &title, const QString &filter, const QString &folder) = 0;
 };
 
 // The real dialogs.
@@ -29,7 +29,7 @@ public:
     void Message(Icon icon, const QString &title, const QString &text) override;
     Answer Question(const QString &title, const QString &text, Buttons buttons, Answer defaultButton) override;
     QString InputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
-    QString OpenFileName(const QString &title, const QString &filter) override;
+    QString OpenFileName(const QString &title, const QString &filter, const QString &folder) override;
 };
 
 // "Assembler Files|*.asm;*.in|All Files|*.*" -> "Assembler Files (*.asm *.in);;All Files (*)"

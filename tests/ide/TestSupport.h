@@ -17,6 +17,7 @@ public:
         QString Title;
         QString Text;
         Icon MessageIcon = Icon::Information;
+        QString Folder = {}; // where an open dialog starts
     };
 
     QList<Asked> Log;
@@ -44,8 +45,8 @@ public:
         }
         return Inputs.takeFirst();
     }
-    QString OpenFileName(const QString &title, const QString &filter) override {
-        Log.append({QStringLiteral("open"), title, filter, Icon::Question});
+    QString OpenFileName(const QString &title, const QString &filter, const QString &folder) override {
+        Log.append({QStringLiteral("open"), title, filter, Icon::Question, folder});
         if (Files.isEmpty()) {
             ++Unscripted;
             return QString();

@@ -51,6 +51,8 @@ private slots:
         QTest::newRow("UTF-8") << QByteArray("; gr\xc3\xbc\xc3\x9f \xe2\x82\xac\n");
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("no final line end") << QByteArray("rts");
+        QTest::newRow("UTF-8 byte-order mark") << QByteArray("\xef\xbb\xbf lda #1\r\n");
+        QTest::newRow("byte-order mark alone") << QByteArray("\xef\xbb\xbf");
     }
     void unchangedFilesSaveBackByteForByte() {
         QFETCH(QByteArray, bytes);
@@ -79,6 +81,24 @@ private slots:
         editor.InsertLine(1, QStringLiteral("new"));
         QVERIFY(editor.SaveToFile(source, &error));
         QCOMPARE(ReadAll(source), QByteArray("caf\xe9\r\nnew\r\nx"));
+    }
+
+    void byteOrderMarkStaysOutOfTheText() {
+        const QString source = m_dir.filePath(QStringLiteral("bom.asm"));
+        WriteAll(source, QByteArray("\xef\xbb\xbfstart\tlda #1\n\xef\xbb\xbf\n"));
+        EditorControl editor;
+        QString error;
+        QVERIFY(editor.LoadFromFile(source, &error));
+        QCOMPARE(editor.GetLineText(0), QStringLiteral("start\tlda #1"));
+        // An edit at the start of line 0 lands after the mark, which is written back in front; a
+        // mark further on is text and stays where it is.
+        editor.InsertText(QStringLiteral(";"), {0, 0});
+        QVERIFY(editor.SaveToFile(source, &error));
+        QCOMPARE(ReadAll(source), QByteArray("\xef\xbb\xbf;start\tlda #1\n\xef\xbb\xbf\n"));
+        // A text set afresh, like a new document, has no mark.
+        editor.SetText(QStringLiteral("x"));
+        QVERIFY(editor.SaveToFile(source, &error));
+        QCOMPARE(ReadAll(source), QByteArray("x"));
     }
 
     void unreadableFilesAreReported() {
