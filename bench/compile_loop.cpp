@@ -31,7 +31,7 @@ public:
     }
     Answer Question(const QString &, const QString &, Buttons, Answer) override { return Answer::No; }
     QString InputBox(const QString &, const QString &, const QString &) override { return {}; }
-    QString OpenFileName(const QString &, const QString &) override { return {}; }
+    QString OpenFileName(const QString &, const QString &, const QString &) override { return {}; }
 };
 
 // A program that assembles cleanly: loops of loads, stores and branches, about two bytes a line.
