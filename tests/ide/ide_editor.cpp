@@ -224,6 +224,8 @@ private slots:
         QTest::newRow("numpad enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 108 << 0;
         QTest::newRow("F24") << int(Qt::Key_F24) << 0 << 135 << 0;
         QTest::newRow("page down") << int(Qt::Key_PageDown) << 0 << 34 << 0;
+        QTest::newRow("back tab is Shift+Tab") << int(Qt::Key_Backtab) << 0 << 9 << 1;
+        QTest::newRow("shifted digit") << int(Qt::Key_Exclam) << int(Qt::ShiftModifier) << 49 << 1;
     }
     void keyNotification() {
         QFETCH(int, key);
