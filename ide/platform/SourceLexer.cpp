@@ -39,57 +39,78 @@ int WordEnd(QStringView line, int i) {
 
 } // namespace
 
+namespace {
+
+// Sorted lists looked up without making a string of the word.
+struct WordOrder {
+    Qt::CaseSensitivity Case;
+    bool operator()(QStringView a, QStringView b) const { return a.compare(b, Case) < 0; }
+};
+
+bool Contains(const std::vector<QString> &sorted, QStringView word, Qt::CaseSensitivity cs) {
+    const auto found = std::lower_bound(sorted.begin(), sorted.end(), word, WordOrder{cs});
+    return found != sorted.end() && QStringView(*found).compare(word, cs) == 0;
+}
+
+bool LongerFirst(const QString &a, const QString &b) { return a.size() > b.size(); }
+
+} // namespace
+
 LanguageRules::LanguageRules(const LanguageDefinition &language)
     : m_caseSensitive(language.CaseSensitive), m_comments(Entries(language.SingleLineComments)),
       m_delimiters(Entries(language.StringDelims)),
       m_escape(language.EscapeChar.isEmpty() ? QChar() : language.EscapeChar.front()) {
-    auto key = [this](const QString &word) { return m_caseSensitive ? word : word.toLower(); };
+    const WordOrder order{m_caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive};
     for (const QString &keyword : Entries(language.Keywords))
-        m_keywords.insert(key(keyword));
+        m_keywords.push_back(keyword);
+    std::sort(m_keywords.begin(), m_keywords.end(), order);
     for (const QString &op : Entries(language.Operators)) {
         if (IsWordChar(op.front()))
-            m_wordOperators.insert(key(op));
+            m_wordOperators.push_back(op);
+        else if (op.front().unicode() < 128)
+            m_operatorsFrom[op.front().unicode()].append(op);
         else
-            m_symbolOperators.append(op);
+            m_otherOperators.append(op);
     }
-    std::stable_sort(m_symbolOperators.begin(), m_symbolOperators.end(),
-                     [](const QString &a, const QString &b) { return a.size() > b.size(); });
-}
-
-bool LanguageRules::IsKeyword(QStringView word) const {
-    return m_keywords.contains(m_caseSensitive ? word.toString() : word.toString().toLower());
-}
-
-bool LanguageRules::IsWordOperator(QStringView word) const {
-    return !m_wordOperators.isEmpty() &&
-           m_wordOperators.contains(m_caseSensitive ? word.toString() : word.toString().toLower());
+    std::sort(m_wordOperators.begin(), m_wordOperators.end(), order);
+    for (QStringList &ops : m_operatorsFrom)
+        std::stable_sort(ops.begin(), ops.end(), LongerFirst);
+    std::stable_sort(m_otherOperators.begin(), m_otherOperators.end(), LongerFirst);
+    for (const QStringList *markers : {&m_comments, &m_delimiters})
+        for (const QString &marker : *markers)
+            if (marker.front().unicode() < 128)
+                m_markerFrom[marker.front().unicode()] = true;
 }
 
 std::vector<StyledRun> LanguageRules::Tokenize(QStringView line) const {
+    const Qt::CaseSensitivity cs = m_caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
     std::vector<StyledRun> runs;
     const int n = static_cast<int>(line.size());
     int i = 0;
     while (i < n) {
+        const QChar c = line[i];
+        const bool ascii = c.unicode() < 128;
         const QStringView rest = line.mid(i);
-        if (std::any_of(m_comments.begin(), m_comments.end(),
-                        [&](const QString &marker) { return rest.startsWith(marker); })) {
-            Append(runs, n - i, StyleComment);
-            return runs;
-        }
-        const auto delim = std::find_if(m_delimiters.begin(), m_delimiters.end(),
-                                        [&](const QString &d) { return rest.startsWith(d); });
-        if (delim != m_delimiters.end()) {
-            const int size = static_cast<int>(delim->size());
-            int j = i + size;
-            while (j < n && !line.mid(j).startsWith(*delim))
-                j += (!m_escape.isNull() && line[j] == m_escape && j + 1 < n) ? 2 : 1;
-            j = qMin(n, j + size);
-            Append(runs, j - i, StyleString);
-            i = j;
-            continue;
+        if (!ascii || m_markerFrom[c.unicode()]) {
+            if (std::any_of(m_comments.begin(), m_comments.end(),
+                            [&](const QString &marker) { return rest.startsWith(marker); })) {
+                Append(runs, n - i, StyleComment);
+                return runs;
+            }
+            const auto delim = std::find_if(m_delimiters.begin(), m_delimiters.end(),
+                                            [&](const QString &d) { return rest.startsWith(d); });
+            if (delim != m_delimiters.end()) {
+                const int size = static_cast<int>(delim->size());
+                int j = i + size;
+                while (j < n && !line.mid(j).startsWith(*delim))
+                    j += (!m_escape.isNull() && line[j] == m_escape && j + 1 < n) ? 2 : 1;
+                j = qMin(n, j + size);
+                Append(runs, j - i, StyleString);
+                i = j;
+                continue;
+            }
         }
 
-        const QChar c = line[i];
         const QChar next = i + 1 < n ? line[i + 1] : QChar();
         // 12, 0x1F, 16#FF, $1F, @17, %101
         if (c.isDigit()) {
@@ -110,13 +131,16 @@ std::vector<StyledRun> LanguageRules::Tokenize(QStringView line) const {
         if (IsWordChar(c)) {
             const int j = WordEnd(line, i + 1);
             const QStringView word = line.mid(i, j - i);
-            Append(runs, j - i, IsKeyword(word) ? StyleKeyword : IsWordOperator(word) ? StyleOperator : StyleText);
+            Append(runs, j - i,
+                   Contains(m_keywords, word, cs)        ? StyleKeyword
+                   : Contains(m_wordOperators, word, cs) ? StyleOperator
+                                                         : StyleText);
             i = j;
             continue;
         }
-        const auto op = std::find_if(m_symbolOperators.begin(), m_symbolOperators.end(),
-                                     [&](const QString &o) { return rest.startsWith(o); });
-        if (op != m_symbolOperators.end()) {
+        const QStringList &ops = ascii ? m_operatorsFrom[c.unicode()] : m_otherOperators;
+        const auto op = std::find_if(ops.begin(), ops.end(), [&](const QString &o) { return rest.startsWith(o); });
+        if (op != ops.end()) {
             Append(runs, static_cast<int>(op->size()), StyleOperator);
             i += static_cast<int>(op->size());
             continue;
@@ -170,11 +194,12 @@ void SourceLexer::styleText(int start, int end) {
     sci->SendScintilla(QsciScintilla::SCI_GETTEXTRANGE, from, to, bytes.data());
     bytes.resize(to - from);
 
-    startStyling(static_cast<int>(from));
+    // One style byte per byte of text, set in one call: a call per run would notify per run.
+    QByteArray styles(bytes.size(), static_cast<char>(StyleText));
     const bool utf8 = sci->isUtf8();
     qsizetype lineStart = 0;
     while (lineStart < bytes.size()) {
-        // Lines end in LF, CR LF or CR.
+        // Lines end in LF, CR LF or CR; line ends stay plain text.
         qsizetype textEnd = lineStart;
         while (textEnd < bytes.size() && bytes[textEnd] != '\n' && bytes[textEnd] != '\r')
             ++textEnd;
@@ -186,17 +211,18 @@ void SourceLexer::styleText(int start, int end) {
         const QByteArrayView raw(bytes.constData() + lineStart, textEnd - lineStart);
         const bool ascii = std::all_of(raw.begin(), raw.end(), [](char b) { return (b & 0x80) == 0; });
         const QString text = utf8 && !ascii ? QString::fromUtf8(raw) : QString::fromLatin1(raw);
-        qsizetype styled = 0;
+        qsizetype at = lineStart;
         int offset = 0;
         for (const StyledRun &run : m_rules.Tokenize(text)) {
-            const int size = utf8 && !ascii ? static_cast<int>(text.mid(offset, run.Length).toUtf8().size()) : run.Length;
-            setStyling(size, run.Style);
+            const qsizetype size =
+                utf8 && !ascii ? text.mid(offset, run.Length).toUtf8().size() : static_cast<qsizetype>(run.Length);
+            // Bytes the conversion could not account for stay plain text.
+            std::fill_n(styles.data() + at, qMin(size, textEnd - at), static_cast<char>(run.Style));
             offset += run.Length;
-            styled += size;
+            at = qMin(at + size, textEnd);
         }
-        // Whatever the conversion could not account for, and the line end, is plain text.
-        if (lineStart + styled < next)
-            setStyling(static_cast<int>(next - lineStart - styled), StyleText);
         lineStart = next;
     }
+    startStyling(static_cast<int>(from));
+    sci->SendScintilla(QsciScintilla::SCI_SETSTYLINGEX, static_cast<unsigned long>(styles.size()), styles.constData());
 }

@@ -4,8 +4,8 @@
 #include "platform/EditorControl.h"
 
 #include <Qsci/qscilexercustom.h>
-#include <QSet>
 #include <QStringList>
+#include <array>
 #include <vector>
 
 // Styles of the lexer; each has a foreground and a background colour class.
@@ -35,15 +35,15 @@ public:
     std::vector<StyledRun> Tokenize(QStringView line) const;
 
 private:
-    bool IsKeyword(QStringView word) const;
-    bool IsWordOperator(QStringView word) const;
-
+    // Tests the rules per character: only the entries that can start at it are compared.
     bool m_caseSensitive = false;
     QStringList m_comments;
     QStringList m_delimiters;
-    QStringList m_symbolOperators; // longest first
-    QSet<QString> m_keywords;      // lower case when case does not matter
-    QSet<QString> m_wordOperators;
+    std::array<QStringList, 128> m_operatorsFrom; // symbol operators by first character, longest first
+    QStringList m_otherOperators;                 // those starting beyond ASCII, longest first
+    std::array<bool, 128> m_markerFrom{};          // a comment marker or string delimiter starts here
+    std::vector<QString> m_keywords;               // sorted for the comparison in force
+    std::vector<QString> m_wordOperators;
     QChar m_escape;
 };
 
