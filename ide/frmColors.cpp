@@ -30,12 +30,17 @@ void Paint(QWidget *widget, QPalette::ColorRole role, int color) {
 } // namespace
 
 frmColors::frmColors(frmEdit &owner)
-    : QDialog(&owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(&owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
       m_owner(owner) {
     setObjectName(QStringLiteral("frmColors"));
     setWindowTitle(QStringLiteral("Colors"));
     setFixedSize(PixelsFromTwips(4590), PixelsFromTwips(4830));
     setAutoFillBackground(true);
+    // The interface font at the size the layout was measured for.
+    QFont interfaceFont = font();
+    interfaceFont.setPointSizeF(8.25);
+    setFont(interfaceFont);
 
     auto *header = new QLabel(QStringLiteral("System default"), this);
     header->setObjectName(QStringLiteral("Label1"));
