@@ -32,6 +32,8 @@ public:
     Answer Question(const QString &, const QString &, Buttons, Answer) override { return Answer::No; }
     QString InputBox(const QString &, const QString &, const QString &) override { return {}; }
     QString OpenFileName(const QString &, const QString &, const QString &) override { return {}; }
+    bool ChooseFont(QFont &) override { return false; }
+    bool ChooseColor(QColor &) override { return false; }
 };
 
 // A program that assembles cleanly: loops of loads, stores and branches, about two bytes a line.

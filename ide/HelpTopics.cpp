@@ -1,5 +1,7 @@
 #include "HelpTopics.h"
 
+#include "AssemblerLanguage.h"
+
 #include <QDesktopServices>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -8,30 +10,6 @@
 QString HelpTopicFile(int index) {
     static const char *const files[] = {"MARLINDE.HTM", "QORV.HTM", "OPCODES.HTM", "TEDREGS.HTM", "KEYS.HTM"};
     return index >= 0 && index < 5 ? QLatin1String(files[index]) : QString();
-}
-
-QString DirectiveList() {
-    return QStringLiteral("ALIGN/BSS/CMAP/CODE/DATA/DB/DS/DW/ELSE/END/END STRUCT/ENDIF/ENDM/EQU/FCB/FCC/FCW/FDB/"
-                          "IF/INCLUDE/LIST/MACRO/NOLIST/NOOPT/NOP/OPT/ORG/PAGE/RMB/SET/STRUCT/TITLE/");
-}
-
-QString MnemonicList() {
-    const char *const groups[] = {
-        "LDA/LDX/LDY/STA/STX/STY/",
-        "CMP/CPX/CPY/BIT/INC/INX/INY/DEC/DEX/DEY/ADC/SBC/",
-        "AND/ORA/EOR/",
-        "ASL/LSR/ROR/ROL/",
-        "PHA/PLA/PHP/PLP/",
-        "JMP/JSR/RTS/RTI/",
-        "BEQ/BNE/BPL/BMI/BCC/BCS/BVC/BVS/",
-        "TAX/TXA/TAY/TYA/TSX/TXS/",
-        "SEI/CLI/SEC/CLC/SED/CLD/CLV/",
-        "NOP/BRK/",
-    };
-    QString list;
-    for (const char *group : groups)
-        list += QLatin1String(group);
-    return list.replace(QLatin1Char('/'), QLatin1Char('\n'));
 }
 
 QString ContextHelpWord(const QString &line, int column) {

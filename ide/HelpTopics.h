@@ -1,6 +1,5 @@
 #pragma once
-// The help pages in the program folder, the word lists that tell directives from mnemonics, and
-// the address context help opens for a word.
+// The help pages in the program folder and the address context help opens for a word.
 
 #include <QString>
 #include <QUrl>
@@ -8,10 +7,6 @@
 // "MARLINDE.HTM", "QORV.HTM", "OPCODES.HTM", "TEDREGS.HTM", "KEYS.HTM" for the Help menu's items
 // 0 to 4; "" for any other index.
 QString HelpTopicFile(int index);
-
-// The assembler's directives, each ended by "/", and the 6502 mnemonics, each ended by LF.
-QString DirectiveList();
-QString MnemonicList();
 
 // The word around column of line: from after the nearest blank left of the column to the next blank.
 QString ContextHelpWord(const QString &line, int column);

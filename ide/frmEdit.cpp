@@ -121,6 +121,7 @@ void frmEdit::CreateActions() {
 
     mnuEditUndo = MakeAction("mnuEditUndo", QStringLiteral("&Undo"));
     connect(mnuEditUndo, &QAction::triggered, this, &frmEdit::EditUndo);
+    CreateEditViewActions();
 
     mnuViewMenubar = MakeAction("mnuViewMenubar", QStringLiteral("&Menu bar"));
     mnuViewToolbar = MakeAction("mnuViewToolbar", QStringLiteral("&Toolbar"));
@@ -152,13 +153,26 @@ void frmEdit::CreateMenus() {
     mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
     mnuEdit->addAction(mnuEditUndo);
+    mnuEdit->addSeparator()->setObjectName(QStringLiteral("mnuEdit0"));
+    mnuEdit->addActions({mnuEditCut, mnuEditCopy, mnuEditPaste, mnuSelectAll});
+    mnuEdit->addSeparator()->setObjectName(QStringLiteral("mnuEdit1"));
+    mnuEdit->addActions({mnuEditFind, mnuEditFindNext, mnuEditFindPrevious, mnuEditReplace});
+    mnuEdit->addSeparator()->setObjectName(QStringLiteral("mnuEdit2"));
 
     mnuView = menuBar()->addMenu(QStringLiteral("&View"));
     mnuView->setObjectName(QStringLiteral("mnuView"));
     mnuView->addActions({mnuViewMenubar, mnuViewToolbar, mnuViewToolbarText, mnuViewStatusbar});
+    mnuView->addSeparator()->setObjectName(QStringLiteral("mnuView0"));
+    mnuView->addActions({mnuViewSelectColors, mnuViewSelectFont});
+
+    mnuAutoCodeRoot = menuBar()->addMenu(QStringLiteral("&AutoCode"));
+    mnuAutoCodeRoot->setObjectName(QStringLiteral("mnuAutoCodeRoot"));
 
     CreateCompileMenu();
     CreateToolMenus();
+
+    // The keys the menus bind work with the menu bar hidden as well.
+    addActions({mnuFileNew, mnuFileOpen});
 }
 
 StatusPanels frmEdit::CreateStatusBar() {
@@ -294,10 +308,25 @@ void frmEdit::SetMenuCaptions() {
                                      ShortcutText(QStringLiteral("ConvertToPETSCII")));
     mnuEditGenerateSine->setText(QStringLiteral("&Generate sine") + tab +
                                  ShortcutText(QStringLiteral("GenerateSineTable")));
+    // The editor's own keys: shown here, bound by the editor.
+    mnuEditCut->setText(QStringLiteral("Cu&t") + tab + QStringLiteral("Ctrl+X"));
+    mnuEditCopy->setText(QStringLiteral("&Copy") + tab + QStringLiteral("Ctrl+C"));
+    mnuEditPaste->setText(QStringLiteral("&Paste") + tab + QStringLiteral("Ctrl+V"));
+    mnuEditFind->setText(QStringLiteral("&Find") + tab + QStringLiteral("Ctrl+F"));
+    mnuEditFindNext->setText(QStringLiteral("Find &Next") + tab + QStringLiteral("F3"));
+    mnuEditFindPrevious->setText(QStringLiteral("Find Pre&vious") + tab + QStringLiteral("Shift+F3"));
+    mnuEditReplace->setText(QStringLiteral("&Replace") + tab + QStringLiteral("Ctrl+Alt+F3"));
 }
 
 void frmEdit::ApplyViewOptions() {
-    menuBar()->setVisible(mnuViewMenubar->isChecked());
+    const bool menus = mnuViewMenubar->isChecked();
+    // Compile and Help are looked up by name: they are built elsewhere.
+    for (const char *name : {"mnuFile", "mnuEdit", "mnuView", "mnuAutoCodeRoot", "mnuCompile", "mnuHelp"}) {
+        if (QMenu *menu = findChild<QMenu *>(QLatin1String(name)))
+            // An AutoCode menu without snippets stays hidden.
+            menu->menuAction()->setVisible(menus && !menu->isEmpty());
+    }
+    menuBar()->setVisible(menus);
     StatusBar1->setVisible(mnuViewStatusbar->isChecked());
     Toolbar1->setVisible(mnuViewToolbar->isChecked());
     Toolbar1->setToolButtonStyle(mnuViewToolbarText->isChecked() ? Qt::ToolButtonTextUnderIcon

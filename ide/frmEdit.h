@@ -69,8 +69,13 @@ public:
     // Answers whether the user cancelled.
     bool CloseDocument();
 
-    // Edit and editing tools on the current document.
+    // Edit and editing tools on the current document; each does nothing while none is current.
     void EditUndo();
+    // An EditorCommand number (cut, copy, paste, find, find next, find previous, replace).
+    void EditCommand(int command);
+    void EditSelectAll();
+    // Asks for a zero-based line number and selects that line.
+    void GotoLine();
     void CommentCurrent();
     void UncommentCurrent();
 
@@ -85,6 +90,11 @@ public:
 
     void ApplyViewOptions();
     void LayoutWindow();
+    void SelectFont();
+    // The colour dialog, modal; the window's activation follows when it closes.
+    void SelectColors();
+    // "&AutoCode": one item per snippet.
+    QMenu *AutoCodeMenu() const { return mnuAutoCodeRoot; }
 
     // Build and run (frmEditBuild.cpp).
     void SelectAssembler(int choice);
@@ -112,6 +122,7 @@ protected:
 
 private:
     void CreateActions();
+    void CreateEditViewActions();
     void CreateMenus();
     StatusPanels CreateStatusBar();
     void RunStartupSequence(const QString &commandLineFile);
@@ -155,10 +166,21 @@ private:
     QAction *mnuFileVersioning;
     QAction *mnuFileExit;
     QAction *mnuEditUndo;
+    QAction *mnuEditCut;
+    QAction *mnuEditCopy;
+    QAction *mnuEditPaste;
+    QAction *mnuSelectAll;
+    QAction *mnuEditFind;
+    QAction *mnuEditFindNext;
+    QAction *mnuEditFindPrevious;
+    QAction *mnuEditReplace;
+    QMenu *mnuAutoCodeRoot;
     QAction *mnuViewMenubar;
     QAction *mnuViewToolbar;
     QAction *mnuViewToolbarText;
     QAction *mnuViewStatusbar;
+    QAction *mnuViewSelectColors;
+    QAction *mnuViewSelectFont;
     QAction *m_commentBlock;
     QAction *m_uncommentBlock;
 

@@ -4,6 +4,7 @@
 
 #include "DocumentManager.h"
 #include "HelpTopics.h"
+#include "TextFile.h"
 #include "Settings.h"
 #include "modCompiler.h"
 #include "modUtils.h"
@@ -29,16 +30,6 @@ void GeneratorLines(const EditorControl &editor, int *first, int *last) {
     *last = range.EndLine;
     if (range.EndLine > range.StartLine && range.EndColumn == 0)
         --*last;
-}
-
-QString TrimBlanks(const QString &text) {
-    auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    int from = 0, to = static_cast<int>(text.size());
-    while (from < to && blank(text[from]))
-        ++from;
-    while (to > from && blank(text[to - 1]))
-        --to;
-    return text.mid(from, to - from);
 }
 
 // The parameter text of a line: blanks and one leading ";" taken off.

@@ -134,11 +134,38 @@ bool EditorControl::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_sci && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const int code = VirtualKeyCode(key->key(), key->modifiers());
+        int shift = ShiftBits(key->modifiers());
+        if (key->key() == Qt::Key_Backtab)
+            shift |= ShiftBitShift; // Shift+Tab, whatever the platform says of the modifiers
         // A key without a code matches no shortcut, so it is not reported.
-        if (code != 0)
-            emit KeyDown(this, code, ShiftBits(key->modifiers()));
+        if (code != 0) {
+            emit KeyDown(this, code, shift);
+            if (ComponentKey(code, shift))
+                return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// The component's own find keys; the clipboard keys and Alt+Backspace (undo) are the core's.
+bool EditorControl::ComponentKey(int keyCode, int shift) {
+    constexpr int KeyF = 70, KeyF3 = 114;
+    struct Key {
+        int Code, Shift, Command;
+    };
+    constexpr Key keys[] = {
+        {KeyF, ShiftBitCtrl, CmdFind},
+        {KeyF3, 0, CmdFindNext},
+        {KeyF3, ShiftBitShift, CmdFindPrevious},
+        {KeyF3, ShiftBitCtrl | ShiftBitAlt, CmdReplace},
+    };
+    for (const Key &key : keys) {
+        if (key.Code == keyCode && key.Shift == shift) {
+            EditorCommand(key.Command);
+            return true;
+        }
+    }
+    return false;
 }
 
 QByteArray EditorControl::Bytes() const {

@@ -122,6 +122,8 @@ public:
     void InsertText(const QString &text, const Position &at);
     void InsertLine(int line, const QString &text);
     void DeleteLine(int line);
+    // The line end new lines get: the one the text was loaded with, LF for a new text.
+    QString LineEnd() const;
 
     void EditorCommand(int command);
 
@@ -153,7 +155,7 @@ protected:
 private:
     QByteArray Bytes() const;
     void SetBytes(const QByteArray &bytes);
-    QString LineEnd() const;
+    bool ComponentKey(int keyCode, int shift);
     void InsertAt(const QString &text, long position);
     void NoteGroupedEdit();
     void RestoreUndoneSelection();

@@ -1,7 +1,9 @@
 #include "platform/Prompts.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -63,6 +65,24 @@ QString DialogPrompts::InputBox(const QString &prompt, const QString &title, con
 
 QString DialogPrompts::OpenFileName(const QString &title, const QString &filter, const QString &folder) {
     return QFileDialog::getOpenFileName(Owner(), title, folder, FileDialogFilter(filter));
+}
+
+bool DialogPrompts::ChooseFont(QFont &font) {
+    bool ok = false;
+    // Qt's own dialog: the desktop's may not keep to fixed-pitch fonts.
+    const QFont chosen = QFontDialog::getFont(&ok, font, Owner(), QString(),
+                                              QFontDialog::MonospacedFonts | QFontDialog::DontUseNativeDialog);
+    if (ok)
+        font = chosen;
+    return ok;
+}
+
+bool DialogPrompts::ChooseColor(QColor &color) {
+    const QColor chosen = QColorDialog::getColor(color, Owner());
+    if (!chosen.isValid())
+        return false;
+    color = chosen;
+    return true;
 }
 
 QString FileDialogFilter(const QString &filter) {

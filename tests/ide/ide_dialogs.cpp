@@ -7,7 +7,9 @@
 #include "platform/SettingsStore.h"
 
 #include <QAction>
+#include <QColorDialog>
 #include <QDir>
+#include <QFontDialog>
 #include <QFile>
 #include <QSettings>
 #include <QFileDialog>
@@ -151,6 +153,40 @@ private slots:
         WhenOpen<QFileDialog>([](QFileDialog *dialog) { dialog->reject(); });
         QCOMPARE(prompts.OpenFileName(QStringLiteral("Open source file"), QStringLiteral("All Files|*.*"), QString()),
                  QString());
+    }
+
+    void fontAndColorDialogs() {
+        DialogPrompts prompts;
+        QStringList families;
+        WhenOpen<QFontDialog>([&](QFontDialog *dialog) {
+            families << dialog->currentFont().family();
+            QVERIFY(dialog->testOption(QFontDialog::MonospacedFonts));
+            QFont font = dialog->currentFont();
+            font.setPointSize(12);
+            dialog->setCurrentFont(font);
+            dialog->accept();
+        });
+        QFont font(QApplication::font().family(), 9);
+        QVERIFY(prompts.ChooseFont(font));
+        QCOMPARE(font.pointSize(), 12);
+        QCOMPARE(families.size(), 1);
+        WhenOpen<QFontDialog>([](QFontDialog *dialog) { dialog->reject(); });
+        QVERIFY(!prompts.ChooseFont(font));
+        QCOMPARE(font.pointSize(), 12);
+
+        QColor preset;
+        WhenOpen<QColorDialog>([&](QColorDialog *dialog) {
+            preset = dialog->currentColor();
+            dialog->setCurrentColor(QColor(1, 2, 3));
+            dialog->accept();
+        });
+        QColor color(10, 20, 30);
+        QVERIFY(prompts.ChooseColor(color));
+        QCOMPARE(preset, QColor(10, 20, 30));
+        QCOMPARE(color, QColor(1, 2, 3));
+        WhenOpen<QColorDialog>([](QColorDialog *dialog) { dialog->reject(); });
+        QVERIFY(!prompts.ChooseColor(color));
+        QCOMPARE(color, QColor(1, 2, 3));
     }
 
     void mainWindowAsksThroughTheRealDialogs() {

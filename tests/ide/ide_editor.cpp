@@ -244,6 +244,8 @@ private slots:
         QTest::newRow("numpad enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 108 << 0;
         QTest::newRow("F24") << int(Qt::Key_F24) << 0 << 135 << 0;
         QTest::newRow("page down") << int(Qt::Key_PageDown) << 0 << 34 << 0;
+        QTest::newRow("back tab is Shift+Tab") << int(Qt::Key_Backtab) << 0 << 9 << 1;
+        QTest::newRow("shifted digit") << int(Qt::Key_Exclam) << int(Qt::ShiftModifier) << 49 << 1;
     }
     void keyNotification() {
         QFETCH(int, key);
@@ -358,6 +360,31 @@ private slots:
         QTRY_COMPARE(sci->SendScintilla(QsciScintilla::SCI_GETSTYLEAT, 0L), long(StyleKeyword));
         QCOMPARE(sci->SendScintilla(QsciScintilla::SCI_GETSTYLEAT, 4L), long(StyleText));
         QCOMPARE(sci->SendScintilla(QsciScintilla::SCI_GETSTYLEAT, 9L), long(StyleComment));
+    }
+
+    // Styles are per byte: characters of several bytes and every kind of line end keep them in step.
+    void colouringAcrossEncodingsAndLineEnds() {
+        LanguageDefinition language;
+        language.CaseSensitive = true;
+        language.Keywords = QStringLiteral("LDA");
+        language.SingleLineComments = QStringLiteral(";");
+        language.StringDelims = QStringLiteral("\"");
+        EditorControl::RegisterLanguage(QStringLiteral("Byte Test"), language);
+        EditorControl editor;
+        editor.SetLanguage(QStringLiteral("Byte Test"));
+        editor.SetText(QStringLiteral("\"\u00e9\" LDA ;c\r\nLDA;\rLDA ;\u00e9\nLDA"));
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        auto *sci = editor.findChild<QsciScintilla *>();
+        const std::pair<long, int> expected[] = {
+            {0, StyleString},   {3, StyleString},   {4, StyleText},     {5, StyleKeyword},  {7, StyleKeyword},
+            {9, StyleComment},  {10, StyleComment}, {11, StyleText},    {12, StyleText},    {13, StyleKeyword},
+            {16, StyleComment}, {17, StyleText},    {18, StyleKeyword}, {22, StyleComment}, {24, StyleComment},
+            {25, StyleText},    {26, StyleKeyword}, {28, StyleKeyword},
+        };
+        QTRY_COMPARE(sci->SendScintilla(QsciScintilla::SCI_GETSTYLEAT, 28L), long(StyleKeyword));
+        for (const auto &[position, style] : expected)
+            QCOMPARE(sci->SendScintilla(QsciScintilla::SCI_GETSTYLEAT, position), long(style));
     }
 };
 

@@ -1,6 +1,7 @@
 // The help pages in the program folder: every address context help can make for the shipped word
 // lists lands on an anchor that exists, and every link between the pages resolves.
 
+#include "AssemblerLanguage.h"
 #include "HelpTopics.h"
 
 #include <QFile>
