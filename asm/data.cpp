@@ -103,7 +103,7 @@ int Run::WordList(int isLong) {
 int Run::DefSpace(int isAlign) {
     if (isAlign) {
         int32_t boundary = 2;
-        if (Marker == 1) {
+        if (Marker == OperandCount::OneOperand) {
             Operand op = PopOperand();
             if (!op.known) return kUndefinedLabel;
             if (op.value < 2 || op.value > 65535) return kOutOfRange;
@@ -120,11 +120,11 @@ int Run::DefSpace(int isAlign) {
 
 // cmap  |  cmap expr  |  cmap start , byteitem {, byteitem}
 int Run::CharMap(int) {
-    if (Marker == 0) {
+    if (Marker == OperandCount::NoOperand) {
         for (int c = 0; c < 256; ++c) StringCharMap[c] = static_cast<uint8_t>(c);
         return 0;
     }
-    if (Marker == 1) {
+    if (Marker == OperandCount::OneOperand) {
         Operand op = PopOperand();
         if (!op.known) return kUndefinedLabel;
         if (op.value < -128 || op.value > 255) return kOutOfRange;

@@ -39,7 +39,7 @@ int Run::Segment(int arg) {
 
 // end [expression]
 int Run::End(int) {
-    if (Marker == 0) return 0;
+    if (Marker == OperandCount::NoOperand) return 0;
     int32_t value;
     if (PopValue(value) == KIND_NUMBER) {
         if (MemSize != 0 && (value < 0 || value >= MemSize)) return 14;
@@ -83,7 +83,7 @@ int Run::ListCtl(int arg) {
             return 0;
         case 2: {
             int32_t need = 99;
-            if (Marker == 1 && PopValue(need) == KIND_NUMBER && (need < 1 || need > 99)) return 14;
+            if (Marker == OperandCount::OneOperand && PopValue(need) == KIND_NUMBER && (need < 1 || need > 99)) return 14;
             if (ListBeenOn && Listing > 0 && NumLines != 0 && LineNumber + need > NumLines) LineNumber = -1;
             return 0;
         }
@@ -105,7 +105,7 @@ int Run::Optimize(int arg) {
 // nop [count]
 int Run::Nop(int arg) {
     int32_t count = 1;
-    if (Marker == 1) {
+    if (Marker == OperandCount::OneOperand) {
         if (PopValue(count) != KIND_NUMBER) return 15;
         if (count < -32768 || count > 65535 || static_cast<int16_t>(count) <= 0) return 14;
     }

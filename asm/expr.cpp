@@ -69,33 +69,33 @@ int Run::Binary(int op) {
     uint32_t shift = ur & 0xFFFF;  // one bit per step: 32 steps or more leave nothing but the sign
     uint32_t result;
     switch (op) {
-        case 0: result = ul | ur; break;
-        case 1: result = ul ^ ur; break;
-        case 2: result = ul & ur; break;
-        case 3: result = l == r; break;
-        case 4: result = l != r; break;
-        case 5: result = l < r; break;
-        case 6: result = l > r; break;
-        case 7: result = l <= r; break;
-        case 8: result = l >= r; break;
-        case 9: result = shift >= 32 ? 0 : ul << shift; break;
-        case 10:
+        case BinaryOperator::Or: result = ul | ur; break;
+        case BinaryOperator::Xor: result = ul ^ ur; break;
+        case BinaryOperator::And: result = ul & ur; break;
+        case BinaryOperator::Equal: result = l == r; break;
+        case BinaryOperator::NotEqual: result = l != r; break;
+        case BinaryOperator::Less: result = l < r; break;
+        case BinaryOperator::Greater: result = l > r; break;
+        case BinaryOperator::LessEqual: result = l <= r; break;
+        case BinaryOperator::GreaterEqual: result = l >= r; break;
+        case BinaryOperator::ShiftLeft: result = shift >= 32 ? 0 : ul << shift; break;
+        case BinaryOperator::ShiftRight:
             if (shift >= 32) result = l < 0 ? 0xFFFFFFFFu : 0;
             else result = l < 0 ? ~(~ul >> shift) : ul >> shift;
             break;
-        case 11: result = ul + ur; break;
-        case 12: result = ul - ur; break;
-        case 13: result = ul * ur; break;
-        case 14:
+        case BinaryOperator::Add: result = ul + ur; break;
+        case BinaryOperator::Subtract: result = ul - ur; break;
+        case BinaryOperator::Multiply: result = ul * ur; break;
+        case BinaryOperator::Divide:
             if (r == 0) return 12;
             result = r == -1 ? 0u - ul : static_cast<uint32_t>(l / r);  // -2^31 / -1 wraps to -2^31
             break;
-        case 15:
+        case BinaryOperator::Modulo:
             if (r == 0) return 12;
             result = r == -1 ? 0 : static_cast<uint32_t>(l % r);
             break;
-        case 16: result = l != 0 || r != 0; break;
-        case 17: result = l != 0 && r != 0; break;
+        case BinaryOperator::LogicalOr: result = l != 0 || r != 0; break;
+        case BinaryOperator::LogicalAnd: result = l != 0 && r != 0; break;
         default: return 1;
     }
     return Push(KIND_NUMBER, static_cast<int32_t>(result));
@@ -107,11 +107,11 @@ int Run::Unary(int op) {
     if (top.kind == KIND_UNDEFINED) return 0;
     uint32_t v = static_cast<uint32_t>(top.value);
     switch (op) {
-        case 0: v = 0u - v; break;
-        case 1: v = v == 0; break;
-        case 2: v = ~v; break;
-        case 3: v = v >> 8 & 0xFF; break;  // hi
-        case 4: v &= 0xFF; break;          // lo
+        case UnaryOperator::Negate: v = 0u - v; break;
+        case UnaryOperator::Not: v = v == 0; break;
+        case UnaryOperator::Complement: v = ~v; break;
+        case UnaryOperator::High: v = v >> 8 & 0xFF; break;
+        case UnaryOperator::Low: v &= 0xFF; break;
         default: return 1;
     }
     top.kind = KIND_NUMBER;

@@ -32,7 +32,7 @@ int Run::ReadNames(std::vector<std::string>& names, size_t limit) {
             if (names.size() == limit) return 10;
             names.emplace_back(Identifier);
             expectName = false;
-        } else if (!expectName && token == CommaToken) {
+        } else if (!expectName && token == T_COMMA) {
             expectName = true;
         } else {
             return 1;

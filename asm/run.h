@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "grammar_codes.h"
 #include "symbols.h"
 
 namespace qorv {
@@ -25,17 +26,8 @@ struct RunExit {
     int status;
 };
 
-// Token codes that other modules name (index into T_symbol).
-enum : int {
-    T_ERROR = 0, T_NUMBER = 1, T_STRING = 2, T_NEWLINE = 3, T_NEWLINE2 = 4, T_IDENTIFIER = 5,
-    T_START_STRUCT = 6, T_START_CMAP = 7, T_START_EXPRESSION = 8, T_START_BYTELIST = 9,
-    T_START_WORDLIST = 10, T_START_OPTEXPR = 11, T_START_TEXT = 12, T_START_BLANK = 13,
-    T_START_ADDRESS = 14, T_START_SMB = 15, T_START_RMB = 16, T_START_BBR = 17,
-    T_END_OF_INPUT = 1000, T_BAD_TOKEN = -1, T_BAD_STRING = -2,
-};
-constexpr int Colon = 32;
-constexpr int AssignToken = 37;
-constexpr int CommaToken = 29;
+// Codes the scanner returns beside the grammar's tokens (grammar_codes.h).
+enum : int { T_END_OF_INPUT = 1000, T_BAD_TOKEN = -1, T_BAD_STRING = -2 };
 
 // Value stack entry kinds.
 enum EntryKind : uint8_t { KIND_NUMBER = 1, KIND_STRING = 2, KIND_UNDEFINED = 3 };
@@ -234,7 +226,6 @@ public:
     char Identifier[256] = {};
     static const int8_t CharClass[256];     // character class of each code
     static const int8_t AsciiToValue[256];  // digit value in bases up to 36, -1 for other codes
-    static const char* const T_symbol[58];  // terminal names by token code
     int Scanner(int mode);
     int NextToken(int mode);
     int EndOfLine() const;

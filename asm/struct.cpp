@@ -35,7 +35,7 @@ int32_t SignExtended(uint16_t offset) { return static_cast<int16_t>(offset); }
 // struct name [, start]
 int Run::StartStruct(int arg) {
     int32_t start = 0;
-    if (arg == 1)
+    if (arg == OperandCount::OneOperand)
         if (int r = PopNumber(*this, start)) return r;
     if (int r = PopName(*this, StructName)) return r;
     StructOffset = static_cast<uint16_t>(start);
@@ -47,7 +47,7 @@ int Run::StartStruct(int arg) {
 // db name | dw name | dd name | ds name, n | label name
 int Run::AddStruct(int arg) {
     int32_t size = arg;
-    if (arg == 3) {
+    if (arg == FieldKind::SpaceField) {
         int32_t count = 0;
         if (int r = PopNumber(*this, count)) return r;
         size = static_cast<int16_t>(count);
@@ -64,12 +64,12 @@ int Run::AddStruct(int arg) {
 
 // align | align n | ds n
 int Run::PadStruct(int arg) {
-    if (arg == 0) {
+    if (arg == Padding::AlignEven) {
         if (StructOffset & 1) ++StructOffset;
     } else {
         int32_t n = 0;
         if (int r = PopNumber(*this, n)) return r;
-        if (arg == 1) {
+        if (arg == Padding::AlignTo) {
             const int32_t boundary = static_cast<int16_t>(n);
             if (boundary < 2) return 14;
             const int32_t rest = StructOffset % boundary;

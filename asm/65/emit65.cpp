@@ -15,10 +15,8 @@ namespace {
 enum : int { kSyntaxError = 1, kOutOfRange = 14, kUnreachable = 16, kBadMode = 29 };
 
 // Operand forms as the grammar marks them, plus the zero-page-only indexed form the families derive.
-enum : int {
-    kAccumulator = 0, kImmediate = 1, kIndirectX = 2, kPlain = 3, kIndirectY = 4, kIndirect = 5,
-    kIndexedX = 6, kIndexedY = 7, kZeroPageIndexed = 8,
-};
+using namespace OperandForm;
+constexpr int ZeroPageIndexed = IndexedY + 1;
 
 enum : int { k6502 = 0, kUndocumented = 1, k65SC02 = 2 };
 
@@ -75,7 +73,7 @@ int Run::EncodeImmediate(int opcode) {
 // (zp,x), (zp),y, (zp) and zero-page-only indexed: opcode first, then a one-byte operand.
 int Run::EncodeZeroPage(int opcode, bool noLongPrefix) {
     Emit(opcode);
-    if (noLongPrefix && SizeFlag > 0) return kSyntaxError;
+    if (noLongPrefix && SizeFlag == SizePrefix::ForceAbsolute) return kSyntaxError;
     Operand op = PopOperand();
     if (!Within(op, 0, 255)) return kOutOfRange;
     EmitB(op.value & 0xFF);
@@ -94,16 +92,16 @@ int Run::EncodeAbsolute(int opcode) {
 // Plain address and address,x: zero page or absolute.
 int Run::EncodeChoice(int zeroPage, int absolute, int form) {
     Operand op = PopOperand();
-    if (form == kPlain ? !AddressInRange(op) : !Within(op, -32768, 65535)) return kOutOfRange;
+    if (form == Plain ? !AddressInRange(op) : !Within(op, -32768, 65535)) return kOutOfRange;
     bool isAbsolute;
     if (Pass == 1 && NoOpt == 0)
         isAbsolute = (GetByte(LocationCounter) & 0xFF) == absolute;  // repeat pass 1's choice
     else if (op.known)
         isAbsolute = (op.value & 0xFF00) != 0;
     else
-        isAbsolute = SizeFlag >= 0;  // only "<" makes a forward reference zero page
+        isAbsolute = SizeFlag != SizePrefix::ForceZeroPage;  // only "<" makes a forward reference zero page
     int opcode = isAbsolute ? absolute : zeroPage;
-    if (form == kPlain) {
+    if (form == Plain) {
         Cycles += isAbsolute ? 2 : 1;
     } else {
         Cycles += 2;
@@ -122,25 +120,25 @@ int Run::EncodeChoice(int zeroPage, int absolute, int form) {
 // Forms 2 to 8 at their fixed offsets from the family's base opcode (aaabbbcc layout).
 int Run::Address(int base, int form) {
     switch (form) {
-        case kIndirectX:
+        case IndirectX:
             Cycles += 4;
             return EncodeZeroPage(base, true);
-        case kIndirectY:
+        case IndirectY:
             Cycles += 3;
             return EncodeZeroPage(base + 16, true);
-        case kZeroPageIndexed:
+        case ZeroPageIndexed:
             Cycles += 2;
             return EncodeZeroPage(base + 20, true);
-        case kIndirect:
+        case Indirect:
             if (ExtInstr != k65SC02) return kBadMode;
             Cycles += 3;
             return EncodeZeroPage(base + 17, false);
-        case kIndexedY:
+        case IndexedY:
             Cycles += base + 24 == 0x99 ? 3 : 2;  // sta abs,y
             return EncodeAbsolute(base + 24);
-        case kPlain:
+        case Plain:
             return EncodeChoice(base + 4, base + 12, form);
-        case kIndexedX:
+        case IndexedX:
             return EncodeChoice(base + 20, base + 28, form);
         default:
             return kBadMode;
@@ -149,82 +147,82 @@ int Run::Address(int base, int form) {
 
 // adc and cmp eor lda ora sbc: every form but the accumulator
 int Run::AddressEight(int base) {
-    if (Marker == kImmediate) return EncodeImmediate(base + 8);
+    if (Marker == Immediate) return EncodeImmediate(base + 8);
     return Address(base, Marker);
 }
 
 // sta: as adc without immediate
 int Run::AddressSeven(int base) {
-    if (Marker == kImmediate) return kBadMode;
+    if (Marker == Immediate) return kBadMode;
     return Address(base, Marker);
 }
 
 // asl lsr rol ror: a | address | address,x
 int Run::AddressShift(int base) {
-    if (Marker == kAccumulator) {
+    if (Marker == Accumulator) {
         Emit(base + 8);
         return 0;
     }
-    if (Marker != kPlain && Marker != kIndexedX) return kBadMode;
+    if (Marker != Plain && Marker != IndexedX) return kBadMode;
     Cycles += 2;  // read-modify-write
     return Address(base, Marker);
 }
 
 // dec inc: a (extension sets only) | address | address,x
 int Run::AddressIncdec(int base) {
-    if (Marker == kAccumulator) {
+    if (Marker == Accumulator) {
         if (ExtInstr == k6502) return kBadMode;
         Cycles = 2;
         Emit(base == 0xC2 ? 0x3A : 0x1A);
         return 0;
     }
-    if (Marker != kPlain && Marker != kIndexedX) return kBadMode;
+    if (Marker != Plain && Marker != IndexedX) return kBadMode;
     return Address(base, Marker);
 }
 
 // ldx: # | address | address,y (its ,y opcodes sit in the ,x slots)
 int Run::AddressLdx(int base) {
-    if (Marker == kImmediate) return EncodeImmediate(base);
-    if (Marker == kPlain) return Address(base, kPlain);
-    if (Marker == kIndexedY) return Address(base, kIndexedX);
+    if (Marker == Immediate) return EncodeImmediate(base);
+    if (Marker == Plain) return Address(base, Plain);
+    if (Marker == IndexedY) return Address(base, IndexedX);
     return kBadMode;
 }
 
 // ldy: # | address | address,x
 int Run::AddressFive(int base) {
-    if (Marker == kImmediate) return EncodeImmediate(base);
-    if (Marker == kPlain || Marker == kIndexedX) return Address(base, Marker);
+    if (Marker == Immediate) return EncodeImmediate(base);
+    if (Marker == Plain || Marker == IndexedX) return Address(base, Marker);
     return kBadMode;
 }
 
 // stx: address | zp,y
 int Run::AddressStx(int base) {
-    if (Marker == kPlain) return Address(base, kPlain);
-    if (Marker == kIndexedY) return Address(base, kZeroPageIndexed);
+    if (Marker == Plain) return Address(base, Plain);
+    if (Marker == IndexedY) return Address(base, ZeroPageIndexed);
     return kBadMode;
 }
 
 // sty: address | zp,x
 int Run::AddressSty(int base) {
-    if (Marker == kPlain) return Address(base, kPlain);
-    if (Marker == kIndexedX) return Address(base, kZeroPageIndexed);
+    if (Marker == Plain) return Address(base, Plain);
+    if (Marker == IndexedX) return Address(base, ZeroPageIndexed);
     return kBadMode;
 }
 
 // cpx cpy: # | address
 int Run::AddressThree(int base) {
-    if (Marker == kImmediate) return EncodeImmediate(base);
-    if (Marker == kPlain) return Address(base, kPlain);
+    if (Marker == Immediate) return EncodeImmediate(base);
+    if (Marker == Plain) return Address(base, Plain);
     return kBadMode;
 }
 
 // bit: # | address | address,x (extension sets only)
 int Run::AddressBit(int base) {
-    if (Marker == kImmediate) return EncodeImmediate(0x89);
-    if (Marker == kPlain) return Address(base, kPlain);
-    if (Marker == kIndexedX) {
+    if (Marker == Immediate) return EncodeImmediate(0x89);
+    if (Marker == Plain) return Address(base, Plain);
+    if (Marker == IndexedX) {
         if (ExtInstr == k6502) return kBadMode;
-        return Address(base, kIndexedX);
+        return Address(base, IndexedX);
     }
     return kBadMode;
 }
@@ -232,15 +230,15 @@ int Run::AddressBit(int base) {
 // stz clr (65SC02): address | address,x, with opcodes outside the usual layout
 int Run::AddressStz(int) {
     if (ExtInstr != k65SC02) return kSyntaxError;
-    if (Marker == kPlain) return EncodeChoice(0x64, 0x9C, kPlain);
-    if (Marker == kIndexedX) return EncodeChoice(0x74, 0x9E, kIndexedX);
+    if (Marker == Plain) return EncodeChoice(0x64, 0x9C, Plain);
+    if (Marker == IndexedX) return EncodeChoice(0x74, 0x9E, IndexedX);
     return kBadMode;
 }
 
 // trb tsb (65SC02): address
 int Run::AddressTwo(int base) {
     if (ExtInstr != k65SC02) return kSyntaxError;
-    if (Marker == kPlain) return Address(base, kPlain);
+    if (Marker == Plain) return Address(base, Plain);
     return kBadMode;
 }
 
@@ -291,20 +289,20 @@ int Run::Call(int) {
 // reach (or on another variant) becomes a jmp.
 int Run::Jump(int isBra) {
     Cycles = 3;
-    int form = isBra ? kPlain : Marker;
-    if (form != kPlain && form != kIndirect && form != kIndirectX) return kBadMode;
+    int form = isBra ? Plain : Marker;
+    if (form != Plain && form != Indirect && form != IndirectX) return kBadMode;
     bool extended = ExtInstr != k6502;
-    if (form == kIndirectX && !extended) return kSyntaxError;
+    if (form == IndirectX && !extended) return kSyntaxError;
     Operand target = PopOperand();
     if (!AddressInRange(target)) return kOutOfRange;
-    if (form == kIndirect) {
+    if (form == Indirect) {
         if (!target.known) target.value = LocationCounter;
         Cycles = 6 + (extended && (target.value & 0xFF) == 0xFF);
         Emit(0x6C);
         EmitW(target.value & 0xFFFF);
         return 0;
     }
-    if (form == kIndirectX) {
+    if (form == IndirectX) {
         Cycles = 6;
         Emit(0x7C);
         EmitW(target.value & 0xFFFF);
@@ -355,7 +353,7 @@ int Run::BitBranch(int isSet) {
 
 // rmb expression (reserve space, every variant) | rmb bit , zero-page address;  smb bit , address
 int Run::BitInstr(int isSet) {
-    if (!isSet && Marker == 0) return DefSpace(0);
+    if (!isSet && Marker == OperandCount::OneOperand) return DefSpace(0);
     if (ExtInstr != k65SC02) return kSyntaxError;
     Cycles = 5;
     Operand address = PopOperand();
@@ -384,37 +382,37 @@ int Run::EmitQop(int opcode) {
 // alr arr oal sax xaa (undocumented): # only
 int Run::ImmediateQop(int opcode) {
     if (ExtInstr != kUndocumented) return kSyntaxError;
-    if (Marker != kImmediate) return kBadMode;
+    if (Marker != Immediate) return kBadMode;
     return EncodeImmediate(opcode);
 }
 
 // aso rla (undocumented): as adc without (zp)
 int Run::AddressQop8(int base) {
     if (ExtInstr != kUndocumented) return kSyntaxError;
-    if (Marker == kIndirect) return kBadMode;
+    if (Marker == Indirect) return kBadMode;
     return AddressEight(base);
 }
 
 // dcm ins lse rra (undocumented): as sta without (zp)
 int Run::AddressQop7(int base) {
     if (ExtInstr != kUndocumented) return kSyntaxError;
-    if (Marker == kIndirect) return kBadMode;
+    if (Marker == Indirect) return kBadMode;
     return AddressSeven(base);
 }
 
 // axs (undocumented): (zp,x) | address | zp,y
 int Run::AddrAxsQop(int base) {
-    if (Marker != kIndirectX && Marker != kPlain && Marker != kIndexedY) return kBadMode;
+    if (Marker != IndirectX && Marker != Plain && Marker != IndexedY) return kBadMode;
     if (ExtInstr != kUndocumented) return kSyntaxError;
-    return Address(base, Marker == kIndexedY ? kZeroPageIndexed : Marker);
+    return Address(base, Marker == IndexedY ? ZeroPageIndexed : Marker);
 }
 
 // lax (undocumented): (zp,x) | address | (zp),y | zp,x as $B7 | address,y always absolute $BF
 int Run::AddrLaxQop(int base) {
-    if (Marker == kAccumulator || Marker == kImmediate || Marker == kIndirect) return kBadMode;
+    if (Marker == Accumulator || Marker == Immediate || Marker == Indirect) return kBadMode;
     if (ExtInstr != kUndocumented) return kSyntaxError;
-    if (Marker == kIndexedX) return Address(base, kZeroPageIndexed);
-    if (Marker == kIndexedY) {
+    if (Marker == IndexedX) return Address(base, ZeroPageIndexed);
+    if (Marker == IndexedY) {
         Cycles += 2;
         return EncodeAbsolute(base + 28);
     }

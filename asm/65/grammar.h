@@ -41,9 +41,4 @@ extern const Rule Rules[];
 extern const int ActionCount;
 extern const Action Actions[];
 
-extern const int TerminalCount;
-extern const char* const TerminalNames[];  // by token code
-extern const int NonterminalCount;
-extern const char* const NonterminalNames[];
-
 }  // namespace qorv::grammar

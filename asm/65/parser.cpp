@@ -29,7 +29,7 @@ int ReduceRule(int state, int token) {
 }
 
 const char* TokenName(int token) {
-    if (token >= 0 && token < grammar::TerminalCount) return grammar::TerminalNames[token];
+    if (token >= 0 && token < TerminalCount) return T_symbol[token];
     return token == T_END_OF_INPUT ? "<end of input>" : "<rejected>";
 }
 

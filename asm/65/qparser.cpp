@@ -57,14 +57,14 @@ Next Statement(Run& run, int token) {
     if (run.LabelColumn) {
         run.Label = run.Identifier;
         token = run.Scanner(1);
-        if (token == Colon) token = run.Scanner(1);
+        if (token == T_COLON) token = run.Scanner(1);
         if (token == T_END_OF_INPUT) return Next::EndOfPass;
         if (IsLineEnd(token)) return Next::DefineLabel;
         if (token < 0) {
             run.Error(2);
             return Next::DefineLabel;
         }
-        if (token == AssignToken) {
+        if (token == T_EQUAL) {
             entry = run.FindKeyword(nullptr);
         } else if (token == T_IDENTIFIER) {
             entry = run.FindKeyword(run.Identifier);

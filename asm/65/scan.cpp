@@ -48,21 +48,10 @@ constexpr int8_t Run::AsciiToValue[256] = {
     -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  // F_
 };
 
-constexpr const char* Run::T_symbol[58] = {
-    "<error>", "<number>", "<string>", "<newline>", "<newline2>", "<identifier>", "<struct>", "<cmap>",
-    "<expression>", "<bytelist>", "<wordlist>", "<optexpr>", "<text>", "<blank>", "<address>", "<smb>",
-    "<rmb>", "<bbr>",
-    "!", "!=", "#", "$", "%", "&", "&&", "(", ")", "*", "+", ",", "-", "/", ":", ";", "<", "<<", "<=", "=", ">",
-    ">=", ">>", "^",
-    "a", "align", "db", "dd", "ds", "dw", "end", "hi", "label", "lo", "struct", "x", "y",
-    "|", "||", "~",
-};
-
 namespace {
 
-// Token codes of the scanner keywords and of the operators the scanner treats specially.
-constexpr int kFirstKeyword = 42, kLastKeyword = 54;
-constexpr int kDollar = 21, kPercent = 22, kRightParen = 26;
+// The scanner keywords: the terminals from T_A to T_Y, sorted by name.
+constexpr int kFirstKeyword = T_A, kLastKeyword = T_Y;
 
 constexpr int Compare(const char* a, const char* b) {
     while (*a && *a == *b) ++a, ++b;
@@ -70,13 +59,15 @@ constexpr int Compare(const char* a, const char* b) {
 }
 constexpr bool KeywordsSorted() {
     for (int i = kFirstKeyword; i < kLastKeyword; ++i)
-        if (Compare(Run::T_symbol[i], Run::T_symbol[i + 1]) >= 0) return false;
+        if (Compare(T_symbol[i], T_symbol[i + 1]) >= 0) return false;
     return true;
 }
 static_assert(KeywordsSorted(), "the keyword search is a binary search over these names");
 
 // "a", "hi", "lo", "x" and "y" are operand words; the other keywords only matter in structures.
-constexpr bool IsOperandWord(int code) { return code == 42 || code == 49 || code == 51 || code >= 53; }
+constexpr bool IsOperandWord(int code) {
+    return code == T_A || code == T_HI || code == T_LO || code == T_X || code == T_Y;
+}
 
 // An operator character: its own token, or a two-character token when the next character is
 // `next1` (tried first) or `next2`.
@@ -89,11 +80,25 @@ struct OperatorRule {
     int8_t pair2;
 };
 constexpr OperatorRule kOperators[19] = {
-    {'!', 18, '=', 19, 0, 0},   {'#', 20, 0, 0, 0, 0},     {'%', 22, 0, 0, 0, 0},   {'&', 23, '&', 24, 0, 0},
-    {'(', 25, 0, 0, 0, 0},      {')', 26, 0, 0, 0, 0},     {'*', 27, 0, 0, 0, 0},   {'+', 28, 0, 0, 0, 0},
-    {',', 29, 0, 0, 0, 0},      {'-', 30, 0, 0, 0, 0},     {'/', 31, 0, 0, 0, 0},   {':', 32, 0, 0, 0, 0},
-    {';', 33, 0, 0, 0, 0},      {'<', 34, '=', 36, '<', 35}, {'=', 37, 0, 0, 0, 0}, {'>', 38, '>', 40, '=', 39},
-    {'^', 41, 0, 0, 0, 0},      {'|', 55, '|', 56, 0, 0},  {'~', 57, 0, 0, 0, 0},
+    {'!', T_NOT, '=', T_NOT_EQUAL, 0, 0},
+    {'#', T_HASH, 0, 0, 0, 0},
+    {'%', T_PERCENT, 0, 0, 0, 0},
+    {'&', T_AMPERSAND, '&', T_LOGICAL_AND, 0, 0},
+    {'(', T_LEFT_PAREN, 0, 0, 0, 0},
+    {')', T_RIGHT_PAREN, 0, 0, 0, 0},
+    {'*', T_STAR, 0, 0, 0, 0},
+    {'+', T_PLUS, 0, 0, 0, 0},
+    {',', T_COMMA, 0, 0, 0, 0},
+    {'-', T_MINUS, 0, 0, 0, 0},
+    {'/', T_SLASH, 0, 0, 0, 0},
+    {':', T_COLON, 0, 0, 0, 0},
+    {';', T_SEMICOLON, 0, 0, 0, 0},
+    {'<', T_LESS, '=', T_LESS_EQUAL, '<', T_SHIFT_LEFT},
+    {'=', T_EQUAL, 0, 0, 0, 0},
+    {'>', T_GREATER, '>', T_SHIFT_RIGHT, '=', T_GREATER_EQUAL},
+    {'^', T_CARET, 0, 0, 0, 0},
+    {'|', T_BAR, '|', T_LOGICAL_OR, 0, 0},
+    {'~', T_TILDE, 0, 0, 0, 0},
 };
 constexpr bool OperatorsMatchClasses() {
     for (int i = 0; i < 19; ++i)
@@ -167,7 +172,7 @@ int Run::NextToken(int mode) {
             ++input;
             if (AsciiToValue[static_cast<unsigned char>(*input)] < 0 ||
                 AsciiToValue[static_cast<unsigned char>(*input)] >= 16)
-                return kDollar;  // the location counter
+                return T_DOLLAR;  // the location counter
             uint32_t value = ReadDigits(input, 16);
             return PushToken(T_NUMBER, KIND_NUMBER, static_cast<int32_t>(value));
         }
@@ -281,8 +286,8 @@ int Run::ScanOperator(int cls) {
             break;
         case '%':
             if (lastToken == T_NUMBER || lastToken == T_STRING || lastToken == T_IDENTIFIER ||
-                lastToken == kDollar || lastToken == kRightParen)
-                return kPercent;
+                lastToken == T_DOLLAR || lastToken == T_RIGHT_PAREN)
+                return T_PERCENT;
             return PushToken(T_NUMBER, KIND_NUMBER, static_cast<int32_t>(ReadDigits(input, 2)));
     }
     if (rule.next1 != 0 && *input == rule.next1) {

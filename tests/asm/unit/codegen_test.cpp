@@ -27,7 +27,12 @@ using Bytes = std::vector<int>;
 
 enum { kPlain6502 = 0, kUndoc = 1, kSC02 = 2 };
 enum { kSyntax = 1, kRange = 14, kUndefined = 15, kUnreachable = 16, kBadRecord = 28, kMode = 29 };
-enum { A_ = 0, IMM = 1, INDX = 2, ADDR = 3, INDY = 4, IND = 5, X_ = 6, Y_ = 7 };
+namespace F = qorv::OperandForm;
+enum {
+    A_ = F::Accumulator, IMM = F::Immediate, INDX = F::IndirectX, ADDR = F::Plain, INDY = F::IndirectY,
+    IND = F::Indirect, X_ = F::IndexedX, Y_ = F::IndexedY
+};
+constexpr int kOne = qorv::OperandCount::OneOperand, kTwo = qorv::OperandCount::TwoOperands;
 
 class Codegen : public ::testing::Test {
 protected:
@@ -351,17 +356,17 @@ TEST_F(Codegen, BitInstructions) {
     EXPECT_EQ(Do(&qorv::Run::BitBranch, 0, 0, {N(0), N(0x100), N(0x1000)}, 0x1000, 5), kRange);
     EXPECT_EQ(Emitted(), Bytes{});
     // rmb 7,$20 / smb 0,$20
-    EXPECT_EQ(Do(&qorv::Run::BitInstr, 0, 1, {N(7), N(0x20)}, 0x1000, 0), 0);
+    EXPECT_EQ(Do(&qorv::Run::BitInstr, 0, kTwo, {N(7), N(0x20)}, 0x1000, 0), 0);
     EXPECT_EQ(Emitted(), (Bytes{0x77, 0x20}));
     EXPECT_EQ(run.Cycles, 5);
-    EXPECT_EQ(Do(&qorv::Run::BitInstr, 1, 0, {N(0), N(0x20)}, 0x1000, 5), 0);
+    EXPECT_EQ(Do(&qorv::Run::BitInstr, 1, kTwo, {N(0), N(0x20)}, 0x1000, 5), 0);
     EXPECT_EQ(Emitted(), (Bytes{0x87, 0x20}));
-    EXPECT_EQ(Do(&qorv::Run::BitInstr, 1, 0, {N(-1), N(0x20)}, 0x1000, 5), kRange);
+    EXPECT_EQ(Do(&qorv::Run::BitInstr, 1, kTwo, {N(-1), N(0x20)}, 0x1000, 5), kRange);
     // rmb with one operand reserves space on every variant
     run.ExtInstr = kPlain6502;
-    EXPECT_EQ(Do(&qorv::Run::BitInstr, 0, 0, {N(10)}, 0x6000, 0), 0);
+    EXPECT_EQ(Do(&qorv::Run::BitInstr, 0, kOne, {N(10)}, 0x6000, 0), 0);
     EXPECT_EQ(Emitted(), Bytes(10, 0));
-    EXPECT_EQ(Do(&qorv::Run::BitInstr, 0, 1, {N(1), N(0x10)}, 0x1000, 0), kSyntax);
+    EXPECT_EQ(Do(&qorv::Run::BitInstr, 0, kTwo, {N(1), N(0x10)}, 0x1000, 0), kSyntax);
     EXPECT_EQ(Do(&qorv::Run::BitBranch, 0, 0, {N(1), N(0x10), N(0x1000)}, 0x1000, 5), kSyntax);
 }
 

@@ -60,7 +60,6 @@ TEST(GrammarTables, HaveTheOriginalShape) {
     // else makes it a character constant (rule 86, the default).
     EXPECT_EQ(grammar::StateCount, 157);
     EXPECT_EQ(grammar::RuleCount, 89);
-    EXPECT_EQ(grammar::NonterminalCount, 24);
     int statesWithList = 0;
     for (int s = 0; s < grammar::StateCount; ++s) {
         if (grammar::LookStart[s] == grammar::LookStart[s + 1]) continue;
@@ -69,15 +68,10 @@ TEST(GrammarTables, HaveTheOriginalShape) {
         ASSERT_EQ(grammar::LookStart[s + 1] - grammar::LookStart[s], 2);
         for (int i = grammar::LookStart[s]; i < grammar::LookStart[s + 1]; ++i) {
             EXPECT_EQ(grammar::LookAheads[i].rule, 45);
-            EXPECT_TRUE(grammar::LookAheads[i].token == T_NEWLINE || grammar::LookAheads[i].token == CommaToken);
+            EXPECT_TRUE(grammar::LookAheads[i].token == T_NEWLINE || grammar::LookAheads[i].token == T_COMMA);
         }
     }
     EXPECT_EQ(statesWithList, 1);
-}
-
-TEST(GrammarTables, NameTheScannerTokens) {
-    ASSERT_EQ(grammar::TerminalCount, 58);
-    for (int t = 0; t < 58; ++t) EXPECT_STREQ(grammar::TerminalNames[t], Run::T_symbol[t]) << "token " << t;
 }
 
 TEST(GrammarTables, ActionsRunInTheDocumentedOrder) {
@@ -95,27 +89,27 @@ TEST(Parser, AcceptsEachStatementForm) {
         const char* text;
         int marker;  // -1: no Mark on this path
     } cases[] = {
-        {T_START_ADDRESS, "a", 0},
-        {T_START_ADDRESS, "#1", 1},
-        {T_START_ADDRESS, "#lo ptr", 1},
-        {T_START_ADDRESS, "#hi ptr", 1},
-        {T_START_ADDRESS, "(ptr,x)", 2},
-        {T_START_ADDRESS, "ptr", 3},
-        {T_START_ADDRESS, "+(1+2)*2", 3},
-        {T_START_ADDRESS, "0+(ptr)", 3},
-        {T_START_ADDRESS, "(ptr),y", 4},
-        {T_START_ADDRESS, "(ptr)", 5},
-        {T_START_ADDRESS, "ptr,x", 6},
-        {T_START_ADDRESS, "ptr,y", 7},
-        {T_START_ADDRESS, ">ptr,x", 6},
-        {T_START_EXPRESSION, "1", 0},
-        {T_START_OPTEXPR, "", 0},
-        {T_START_OPTEXPR, "2", 1},
-        {T_START_CMAP, "", 0},
-        {T_START_CMAP, "0", 1},
-        {T_START_CMAP, "65,'abc'", 2},
-        {T_START_RMB, "4", 0},
-        {T_START_RMB, "3,ptr", 1},
+        {T_START_ADDRESS, "a", OperandForm::Accumulator},
+        {T_START_ADDRESS, "#1", OperandForm::Immediate},
+        {T_START_ADDRESS, "#lo ptr", OperandForm::Immediate},
+        {T_START_ADDRESS, "#hi ptr", OperandForm::Immediate},
+        {T_START_ADDRESS, "(ptr,x)", OperandForm::IndirectX},
+        {T_START_ADDRESS, "ptr", OperandForm::Plain},
+        {T_START_ADDRESS, "+(1+2)*2", OperandForm::Plain},
+        {T_START_ADDRESS, "0+(ptr)", OperandForm::Plain},
+        {T_START_ADDRESS, "(ptr),y", OperandForm::IndirectY},
+        {T_START_ADDRESS, "(ptr)", OperandForm::Indirect},
+        {T_START_ADDRESS, "ptr,x", OperandForm::IndexedX},
+        {T_START_ADDRESS, "ptr,y", OperandForm::IndexedY},
+        {T_START_ADDRESS, ">ptr,x", OperandForm::IndexedX},
+        {T_START_EXPRESSION, "1", OperandCount::OneOperand},
+        {T_START_OPTEXPR, "", OperandCount::NoOperand},
+        {T_START_OPTEXPR, "2", OperandCount::OneOperand},
+        {T_START_CMAP, "", OperandCount::NoOperand},
+        {T_START_CMAP, "0", OperandCount::OneOperand},
+        {T_START_CMAP, "65,'abc'", OperandCount::TwoOperands},
+        {T_START_RMB, "4", OperandCount::OneOperand},
+        {T_START_RMB, "3,ptr", OperandCount::TwoOperands},
         {T_START_SMB, "3,ptr", -1},
         {T_START_BBR, "3,ptr,*", -1},
         {T_START_BLANK, "", -1},
