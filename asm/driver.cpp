@@ -127,12 +127,12 @@ void Run::Usage(bool withOptions) {
         Out << "\nOptions:\n";
         for (const char* line : OptionHelp()) Out << '\t' << line << ".\n";
     }
-    throw RunExit{1};
+    throw RunExit{ExitUsage};
 }
 
 void Run::CantCreate(const std::string& name) {
     Out << "Can't create output file " << name << ".\n";
-    throw RunExit{2};
+    throw RunExit{ExitFile};
 }
 
 bool Run::ReadOptions(const std::vector<std::string>& args) {
@@ -153,7 +153,7 @@ bool Run::ReadOptions(const std::vector<std::string>& args) {
         if (arg.empty() || (arg[0] != '-' && arg[0] != '+')) {
             if (haveSource) {
                 Out << "Only one input file can be specified.\n";
-                throw RunExit{1};
+                throw RunExit{ExitUsage};
             }
             mainFileName = arg;
             haveSource = true;
@@ -173,7 +173,7 @@ bool Run::ReadOptions(const std::vector<std::string>& args) {
                 case 'd': {
                     i = arg.size();
                     if (rest.empty()) {
-                        SetIdentifier("DEBUG", 1, SYM_LABEL, 0x50);
+                        SetIdentifier("DEBUG", 1, SYM_LABEL, Constant);
                         break;
                     }
                     size_t eq = rest.find('=');
@@ -186,7 +186,7 @@ bool Run::ReadOptions(const std::vector<std::string>& args) {
                         if (end == text) break;  // no number: nothing defined
                     }
                     // An empty name would end the debug file's symbol section early.
-                    if (!name.empty()) SetIdentifier(name, static_cast<int32_t>(value), SYM_LABEL, 0x50);
+                    if (!name.empty()) SetIdentifier(name, static_cast<int32_t>(value), SYM_LABEL, Constant);
                     break;
                 }
                 case 'I':
@@ -263,7 +263,7 @@ void Run::FindSource() {
         }
         if (!FileExists(found)) {
             Out << "Can't open source file " << found << ".\n";
-            throw RunExit{2};
+            throw RunExit{ExitFile};
         }
     }
     // The file is opened under the spelling found; everything shown or derived uses the
@@ -316,7 +316,7 @@ void Run::ToListFile(const std::string& text) {
 void Run::OpenMainFile() {
     if (PushFile(mainFileName, mainFileFound) != 0) {
         if (Pass == 1) ToListFile("Error starting pass 2.\n\f");
-        throw RunExit{2};
+        throw RunExit{ExitFile};
     }
 }
 
@@ -336,7 +336,7 @@ void Run::PassOne() {
             std::to_string(NumErrors) + " error" + (NumErrors == 1 ? "" : "s") + " in pass 1.\n";
         Out << linesRead << summary;
         ToListFile(summary + "\f");
-        throw RunExit{3};
+        throw RunExit{ExitSourceErrors};
     }
     if (Verbose) Out << linesRead << "no errors in pass 1.\n";
     ToListFile("no errors in pass 1.\n");
@@ -353,7 +353,7 @@ void Run::PassTwo(bool listedInPassOne) {
         NewLine();
     }
     Listing = Pass2Listing;
-    CurrSegment = 0;
+    CurrSegment = CodeSegment;
     CodeLocation = DataLocation = BSSLocation = 0;
     ConditionSP = NestedIfs = 0;
     NumErrors = 0;
@@ -376,14 +376,14 @@ int Run::Main(const std::vector<std::string>& args) {
     if (args[0] == "?" || args[0] == "--help") Usage(true);
     if (!ReadOptions(args)) {
         Out << "Usage: " << Name << " [" << OptionSummary() << "] file\n";
-        throw RunExit{1};
+        throw RunExit{ExitUsage};
     }
     // A named listing file asks for a pass 2 listing unless some listing was asked for.
     if (!listFileName.empty() && Listing == 0 && Pass2Listing == 0 && !Table) Pass2Listing = 1;
     if (Listing == 0) Listing = NeverListing;
     if (Pass2Listing == 0) Pass2Listing = NeverListing;
 
-    if (Startup(Filler) != 0) Error(10);
+    if (Startup(Filler) != 0) Error(NoMemory);
     FindSource();
     OpenFiles();
 
@@ -406,7 +406,7 @@ int Run::Main(const std::vector<std::string>& args) {
         const std::string summary = std::to_string(NumErrors) + " error" + (NumErrors == 1 ? "" : "s") + " in pass 2.\n";
         Out << summary;
         ToListFile(summary + "\f");
-        throw RunExit{3};
+        throw RunExit{ExitSourceErrors};
     }
     if (Verbose) Out << "No errors in pass 2.\n";
     ToListFile("No errors in pass 2.\n");
@@ -430,7 +430,7 @@ int Run::Main(const std::vector<std::string>& args) {
         ListStream = nullptr;
         ListFile.reset();
     }
-    return 0;
+    return ExitSuccess;
 }
 
 int RunQorv(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -441,12 +441,12 @@ int RunQorv(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return end.status;
     } catch (const std::bad_alloc&) {
         try {
-            run.Error(10);
+            run.Error(NoMemory);
         } catch (const RunExit& end) {
             return end.status;
         } catch (...) {
         }
-        return 4;
+        return ExitNoMemory;
     }
 }
 

@@ -9,7 +9,7 @@
 namespace qorv {
 
 int Run::Push(EntryKind kind, int32_t value, std::string text) {
-    if (DSP >= 99) return 5;  // "Stack overflow": the entry is not stored
+    if (DSP >= 99) return StackOverflow;  // the entry is not stored
     StackEntry& entry = DataStack[++DSP];
     entry.kind = kind;
     entry.value = kind == KIND_NUMBER ? value : 0;
@@ -52,13 +52,13 @@ int Run::MakeNumber(int) {
             value = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
             break;
         default:
-            return 14;
+            return OutOfRange;
     }
     return Push(KIND_NUMBER, static_cast<int32_t>(value));
 }
 
 int Run::Binary(int op) {
-    if (DSP < 1) return 1;
+    if (DSP < 1) return SyntaxError;
     const StackEntry& left = DataStack[DSP - 1];
     const StackEntry& right = DataStack[DSP];
     bool known = left.kind != KIND_UNDEFINED && right.kind != KIND_UNDEFINED;
@@ -87,22 +87,22 @@ int Run::Binary(int op) {
         case BinaryOperator::Subtract: result = ul - ur; break;
         case BinaryOperator::Multiply: result = ul * ur; break;
         case BinaryOperator::Divide:
-            if (r == 0) return 12;
+            if (r == 0) return DivisionByZero;
             result = r == -1 ? 0u - ul : static_cast<uint32_t>(l / r);  // -2^31 / -1 wraps to -2^31
             break;
         case BinaryOperator::Modulo:
-            if (r == 0) return 12;
+            if (r == 0) return DivisionByZero;
             result = r == -1 ? 0 : static_cast<uint32_t>(l % r);
             break;
         case BinaryOperator::LogicalOr: result = l != 0 || r != 0; break;
         case BinaryOperator::LogicalAnd: result = l != 0 && r != 0; break;
-        default: return 1;
+        default: return SyntaxError;
     }
     return Push(KIND_NUMBER, static_cast<int32_t>(result));
 }
 
 int Run::Unary(int op) {
-    if (DSP < 0) return 1;
+    if (DSP < 0) return SyntaxError;
     StackEntry& top = DataStack[DSP];
     if (top.kind == KIND_UNDEFINED) return 0;
     uint32_t v = static_cast<uint32_t>(top.value);
@@ -112,7 +112,7 @@ int Run::Unary(int op) {
         case UnaryOperator::Complement: v = ~v; break;
         case UnaryOperator::High: v = v >> 8 & 0xFF; break;
         case UnaryOperator::Low: v &= 0xFF; break;
-        default: return 1;
+        default: return SyntaxError;
     }
     top.kind = KIND_NUMBER;
     top.value = static_cast<int32_t>(v);

@@ -81,7 +81,7 @@ void Run::PrintLine() {
 
     std::string line;
     line.reserve(64 + text.size());
-    const bool bss = CurrSegment == 2;
+    const bool bss = CurrSegment == BssSegment;
     if (ByteCount > 0 || !Label.empty()) {
         std::snprintf(head, sizeof head, "%04x %c ", LocationCounter, bss ? '=' : ':');
         line += head;

@@ -13,7 +13,7 @@ int Run::Startup(int fill) {
         MemoryBytes.assign(65536, 0);
         UsedMap.assign(8192, 0);
     } catch (const std::bad_alloc&) {
-        return 1;
+        return NoMemory;
     }
     // The fill pattern is a little-endian 16-bit word.
     for (size_t a = 0; a < MemoryBytes.size(); a += 2) {
@@ -28,22 +28,21 @@ void Run::PutByte(uint16_t address, uint8_t byte) {
     UsedMap[address >> 3] |= static_cast<uint8_t>(1u << (address & 7));
 }
 
-uint16_t Run::GetByte(uint16_t address) const {
-    const unsigned used = (UsedMap[address >> 3] >> (address & 7)) & 1u;
-    return static_cast<uint16_t>(MemoryBytes[address] | (used << 8));
-}
+uint8_t Run::GetByte(uint16_t address) const { return MemoryBytes[address]; }
+
+bool Run::IsUsed(uint16_t address) const { return (UsedMap[address >> 3] >> (address & 7)) & 1u; }
 
 // memsize expression
 int Run::SetMemSize(int) {
-    if (DSP < 0) return 1;
+    if (DSP < 0) return SyntaxError;
     const StackEntry entry = DataStack[DSP--];
-    if (entry.kind == KIND_UNDEFINED) return 15;
-    if (entry.kind != KIND_NUMBER) return 14;
+    if (entry.kind == KIND_UNDEFINED) return UndefinedLabel;
+    if (entry.kind != KIND_NUMBER) return OutOfRange;
     const int32_t v = entry.value;
     if (v >= 1 && v <= 15) MemSize = static_cast<uint16_t>(1u << v);
     else if (v == 0 || v == 16 || v == 65536) MemSize = 0;
     else if (v >= 256 && v <= 65535) MemSize = static_cast<uint16_t>(v);
-    else return 14;
+    else return OutOfRange;
     return 0;
 }
 
@@ -60,7 +59,7 @@ void Run::PrintUsageMap(int32_t size) {
         std::snprintf(head, sizeof head, "%04x : ", static_cast<unsigned>(row));
         std::string line = head;
         for (int i = 0; i < 64; ++i) {
-            line += (GetByte(static_cast<uint16_t>(row + i)) & 0x100) ? 'x' : '-';
+            line += IsUsed(static_cast<uint16_t>(row + i)) ? 'x' : '-';
             if (i % 16 == 15) line += ' ';
         }
         ListLine(line);

@@ -23,16 +23,16 @@ void AppendHex(std::string& out, unsigned value, int digits) {
 }  // namespace
 
 int Run::EmitB(int byte) {
-    if (CurrSegment == 2) {  // bss reserves space and writes nothing
+    if (CurrSegment == BssSegment) {  // bss reserves space and writes nothing
         ++ByteCount;
         return Overwrite;
     }
     const auto address = static_cast<uint16_t>(LocationCounter + ByteCount);
     // Pass 2 rewrites the same addresses with final values, so only pass 1 can see a clash.
-    if (Pass == 0 && (GetByte(address) & 0x100)) Overwrite = 24;
+    if (Pass == 0 && IsUsed(address)) Overwrite = OverwritingMemory;
     PutByte(address, static_cast<uint8_t>(byte));
     ++ByteCount;
-    if (MemSize != 0 && LocationCounter >= MemSize) Overwrite = 25;
+    if (MemSize != 0 && LocationCounter >= MemSize) Overwrite = OutsideMemory;
     return Overwrite;
 }
 
@@ -53,7 +53,7 @@ int Run::Emit(int value) {
 
 void Run::WriteBinary(const std::string& name, int format, int32_t end) {
     end = std::clamp<int32_t>(end, 0, 65536);
-    auto used = [this](int32_t a) { return (GetByte(static_cast<uint16_t>(a)) & 0x100) != 0; };
+    auto used = [this](int32_t a) { return IsUsed(static_cast<uint16_t>(a)); };
     const bool listToFile = ListStream && !ListToStdout;
     char text[128];
 

@@ -2,11 +2,8 @@
 //
 // Everything one run of the assembler owns lives in a `Run`: option settings, the input stack,
 // the per-line state, the memory image, the symbol table, the listing and output streams.
-// Several runs in one process never see each other's state, so tests and the fuzzer run the
-// assembler in-process. Members keep the names the rest of the documentation uses.
-//
-// The class is split into sections, one per module; each module's .cpp implements the
-// routines of its section.
+// Several runs in one process never see each other's state, so tests run the assembler
+// in-process. Members keep the names the routines are documented under.
 #pragma once
 
 #include <cstdint>
@@ -15,13 +12,23 @@
 #include <string>
 #include <vector>
 
+#include "errors.h"
 #include "grammar_codes.h"
 #include "symbols.h"
 
 namespace qorv {
 
-// A fatal end of the run: the driver maps it to the process exit status
-// (1 usage, 2 file, 3 source errors, 4 out of memory, 127 internal error).
+// The process exit status of a run.
+enum ExitStatus : int {
+    ExitSuccess = 0,
+    ExitUsage = 1,
+    ExitFile = 2,
+    ExitSourceErrors = 3,
+    ExitNoMemory = 4,
+    ExitInternal = 127,
+};
+
+// A fatal end of the run: the driver returns its status.
 struct RunExit {
     int status;
 };
@@ -62,6 +69,13 @@ struct ConditionFrame {
 
 class Run;
 using Action = int (Run::*)(int);
+
+// Whether a keyword's line may or must carry a label.
+enum LabelRule : uint8_t { NoLabel, LabelAllowed, LabelRequired };
+
+// The location counters' segments; the value of CurrSegment and the code, data and bss
+// directives' argument.
+enum : int { CodeSegment = 0, DataSegment = 1, BssSegment = 2 };
 
 struct KeywordEntry {
     const char* name;
@@ -139,7 +153,8 @@ public:
     int ByteCount = 0, Overwrite = 0, CurrSegment = 0;
     int Startup(int fill);
     void PutByte(uint16_t address, uint8_t byte);
-    uint16_t GetByte(uint16_t address) const;
+    uint8_t GetByte(uint16_t address) const;
+    bool IsUsed(uint16_t address) const;  // written in this run (pass 1 and 2 alike)
     int EmitB(int byte);
     int EmitW(int value);
     int EmitL(int32_t value);

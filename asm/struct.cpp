@@ -8,21 +8,19 @@ namespace qorv {
 
 namespace {
 
-constexpr int StructFlags = 0x40;  // defined in a structure; the low bits give the field kind
-
-// An operand off the value stack: 15 when undefined, 1 when the stack holds no number.
+// An operand off the value stack: an undefined one is an error here, as is a missing number.
 int PopNumber(Run& run, int32_t& value) {
-    if (run.DSP < 0) return 1;
+    if (run.DSP < 0) return SyntaxError;
     const StackEntry& entry = run.DataStack[run.DSP];
-    if (entry.kind == KIND_UNDEFINED) return 15;
-    if (entry.kind != KIND_NUMBER) return 1;
+    if (entry.kind == KIND_UNDEFINED) return UndefinedLabel;
+    if (entry.kind != KIND_NUMBER) return SyntaxError;
     value = entry.value;
     --run.DSP;
     return 0;
 }
 
 int PopName(Run& run, std::string& name) {
-    if (run.DSP < 0 || run.DataStack[run.DSP].kind != KIND_STRING) return 1;
+    if (run.DSP < 0 || run.DataStack[run.DSP].kind != KIND_STRING) return SyntaxError;
     name = std::move(run.DataStack[run.DSP].text);
     --run.DSP;
     return 0;
@@ -51,12 +49,13 @@ int Run::AddStruct(int arg) {
         int32_t count = 0;
         if (int r = PopNumber(*this, count)) return r;
         size = static_cast<int16_t>(count);
-        if (size < 1) return 14;
+        if (size < 1) return OutOfRange;
     }
     std::string name;
     if (int r = PopName(*this, name)) return r;
     StructValue = StructOffset;
-    if (SetIdentifier(name, SignExtended(StructOffset), SYM_LABEL, StructFlags | arg) == 4) return 17;
+    if (SetIdentifier(name, SignExtended(StructOffset), SYM_LABEL, InStructure | arg) == LabelRedefined)
+        return LabelRedefined;
     StructOffset = static_cast<uint16_t>(StructOffset + size);
     ListStruct(true);
     return 0;
@@ -71,11 +70,11 @@ int Run::PadStruct(int arg) {
         if (int r = PopNumber(*this, n)) return r;
         if (arg == Padding::AlignTo) {
             const int32_t boundary = static_cast<int16_t>(n);
-            if (boundary < 2) return 14;
+            if (boundary < 2) return OutOfRange;
             const int32_t rest = StructOffset % boundary;
             if (rest != 0) StructOffset = static_cast<uint16_t>(StructOffset + boundary - rest);
         } else {
-            if (n < 1) return 14;
+            if (n < 1) return OutOfRange;
             StructOffset = static_cast<uint16_t>(StructOffset + n);
         }
     }
@@ -91,10 +90,10 @@ int Run::StopStruct(int) {
 
 // The struct keyword's action, after the whole definition was parsed: the name gets the size.
 int Run::EndStruct(int) {
-    const int r = SetIdentifier(StructName, SignExtended(StructOffset), SYM_LABEL, StructFlags);
+    const int r = SetIdentifier(StructName, SignExtended(StructOffset), SYM_LABEL, InStructure);
     StructName.clear();
     StructBusy = 0;
-    return r == 4 ? 17 : 0;
+    return r == LabelRedefined ? LabelRedefined : NoError;  // a moved size is no phase error
 }
 
 void Run::ListStruct(bool withValue) {

@@ -1,4 +1,4 @@
-// Symbol table types.
+// Symbol table types: the nodes, their flags and the collation of their names.
 #pragma once
 
 #include <cstdint>
@@ -15,11 +15,36 @@ enum SymbolType : uint8_t {
     SYM_MACRO = 13,      // macro; body holds its text
 };
 
+// The flags of a symbol, stored with it in the debug file:
+//   bits 0-3  the kind of the defining line: 0 a label alone, ByteData, WordData, LongData or
+//             InstructionLine; in a structure, the FieldKind of the field
+//   bits 4-6  where it was defined: its segment (CodeSegment, DataSegment, BssSegment) shifted
+//             by SegmentShift, InStructure, or Constant (equ, set, =, -D and the CPU's labels)
+//   bit 7     Wide: the value needs more than 16 bits (set when the debug file is written)
+enum SymbolFlag : int {
+    ByteData = 0x01,
+    WordData = 0x02,
+    LongData = 0x04,
+    InstructionLine = 0x05,
+    SegmentShift = 4,
+    InStructure = 0x40,
+    Constant = 0x50,
+    Wide = 0x80,
+};
+
+// What SearchTree found for a name.
+enum SearchResult : int {
+    TreeEmpty = 1,     // no symbols yet
+    InsertBefore = 2,  // not found; the name belongs before the node returned
+    InsertAfter = 3,   // not found; the name belongs after the node returned
+    Found = 4,
+};
+
 struct SymbolNode {
     std::string name;
     std::string body;     // macro text
     uint8_t type = SYM_UNDEFINED;
-    uint8_t flags = 0;    // SymbolFlags
+    uint8_t flags = 0;    // SymbolFlag bits
     int32_t value = 0;
     // A set or = value whose operand was a forward reference: until a later definition gives it
     // a value, uses of the name read as a forward reference instead of the placeholder 0.

@@ -45,7 +45,7 @@ void Enter(Run& run, SymbolTable::iterator hint, std::string_view name, int32_t 
                         static_cast<uint8_t>(flags), value};
         run.Symbols.emplace_hint(hint, std::string(name), std::move(node));
     } catch (const std::bad_alloc&) {
-        run.Error(10);
+        run.Error(NoMemory);
     }
 }
 
@@ -64,18 +64,18 @@ int strcmpxyz(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
-// 1 empty table; 4 found (node = it); 2 or 3 not found, node = its neighbour in collation order,
-// the name belonging before it (2) or after it (3).
+// Found: node is the name's node. Otherwise node is its neighbour in collation order, the name
+// belonging before it (InsertBefore) or after it (InsertAfter), or null in an empty table.
 int Run::SearchTree(std::string_view name, SymbolNode*& node) {
     node = nullptr;
-    if (Symbols.empty()) return 1;
+    if (Symbols.empty()) return TreeEmpty;
     auto it = Symbols.lower_bound(name);
     if (it == Symbols.end()) {
         node = &std::prev(it)->second;
-        return 3;
+        return InsertAfter;
     }
     node = &it->second;
-    return strcmpxyz(it->first, name) == 0 ? 4 : 2;
+    return strcmpxyz(it->first, name) == 0 ? Found : InsertBefore;
 }
 
 int Run::SetIdentifier(std::string_view name, int32_t value, int type, int flags) {
@@ -92,8 +92,8 @@ int Run::SetIdentifier(std::string_view name, int32_t value, int type, int flags
         node.pending = false;
         return 0;
     }
-    if (Pass == 0) return 4;
-    return node.value == value ? 0 : 18;  // a fixed label keeps its pass-1 value
+    if (Pass == 0) return LabelRedefined;
+    return node.value == value ? NoError : PhaseError;  // a fixed label keeps its pass-1 value
 }
 
 int Run::GetIdentifier(std::string_view name, int32_t& value) {
@@ -126,7 +126,7 @@ void Run::CheckLabels() {
             ++NumErrors;
         } else if (debug && node.type != SYM_MACRO) {
             bool wide = (static_cast<uint32_t>(node.value) >> 16) != 0;
-            if (wide) node.flags |= 0x80;
+            if (wide) node.flags |= Wide;
             // The length is one byte: a longer name (possible only through -D) is written cut.
             size_t length = std::min<size_t>(node.name.size(), 255);
             debug->put(static_cast<char>(length));

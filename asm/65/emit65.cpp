@@ -12,8 +12,6 @@ namespace qorv {
 
 namespace {
 
-enum : int { kSyntaxError = 1, kOutOfRange = 14, kUnreachable = 16, kBadMode = 29 };
-
 // Operand forms as the grammar marks them, plus the zero-page-only indexed form the families derive.
 using namespace OperandForm;
 constexpr int ZeroPageIndexed = IndexedY + 1;
@@ -46,7 +44,7 @@ const char* Run::SetCPU() {
     const CpuVariant& variant = kVariants[ExtInstr];
     CPUID = variant.id;
     for (const char* label : variant.labels)
-        if (label) SetIdentifier(label, 1, SYM_LABEL, 0x50);
+        if (label) SetIdentifier(label, 1, SYM_LABEL, Constant);
     return variant.name;
 }
 
@@ -65,7 +63,7 @@ bool Run::AddressInRange(const Operand& op) const {
 int Run::EncodeImmediate(int opcode) {
     Emit(opcode);
     Operand op = PopOperand();
-    if (!Within(op, -128, 255)) return kOutOfRange;
+    if (!Within(op, -128, 255)) return OutOfRange;
     EmitB(op.value & 0xFF);
     return 0;
 }
@@ -73,9 +71,9 @@ int Run::EncodeImmediate(int opcode) {
 // (zp,x), (zp),y, (zp) and zero-page-only indexed: opcode first, then a one-byte operand.
 int Run::EncodeZeroPage(int opcode, bool noLongPrefix) {
     Emit(opcode);
-    if (noLongPrefix && SizeFlag == SizePrefix::ForceAbsolute) return kSyntaxError;
+    if (noLongPrefix && SizeFlag == SizePrefix::ForceAbsolute) return SyntaxError;
     Operand op = PopOperand();
-    if (!Within(op, 0, 255)) return kOutOfRange;
+    if (!Within(op, 0, 255)) return OutOfRange;
     EmitB(op.value & 0xFF);
     return 0;
 }
@@ -83,7 +81,7 @@ int Run::EncodeZeroPage(int opcode, bool noLongPrefix) {
 // Address,y where the family has no zero-page,y opcode: always two operand bytes.
 int Run::EncodeAbsolute(int opcode) {
     Operand op = PopOperand();
-    if (!Within(op, -32768, 65535)) return kOutOfRange;
+    if (!Within(op, -32768, 65535)) return OutOfRange;
     Emit(opcode);
     EmitW(op.value & 0xFFFF);
     return 0;
@@ -92,7 +90,7 @@ int Run::EncodeAbsolute(int opcode) {
 // Plain address and address,x: zero page or absolute.
 int Run::EncodeChoice(int zeroPage, int absolute, int form) {
     Operand op = PopOperand();
-    if (form == Plain ? !AddressInRange(op) : !Within(op, -32768, 65535)) return kOutOfRange;
+    if (form == Plain ? !AddressInRange(op) : !Within(op, -32768, 65535)) return OutOfRange;
     bool isAbsolute;
     if (Pass == 1 && NoOpt == 0)
         isAbsolute = (GetByte(LocationCounter) & 0xFF) == absolute;  // repeat pass 1's choice
@@ -130,7 +128,7 @@ int Run::Address(int base, int form) {
             Cycles += 2;
             return EncodeZeroPage(base + 20, true);
         case Indirect:
-            if (ExtInstr != k65SC02) return kBadMode;
+            if (ExtInstr != k65SC02) return InvalidAddressingMode;
             Cycles += 3;
             return EncodeZeroPage(base + 17, false);
         case IndexedY:
@@ -141,7 +139,7 @@ int Run::Address(int base, int form) {
         case IndexedX:
             return EncodeChoice(base + 20, base + 28, form);
         default:
-            return kBadMode;
+            return InvalidAddressingMode;
     }
 }
 
@@ -153,7 +151,7 @@ int Run::AddressEight(int base) {
 
 // sta: as adc without immediate
 int Run::AddressSeven(int base) {
-    if (Marker == Immediate) return kBadMode;
+    if (Marker == Immediate) return InvalidAddressingMode;
     return Address(base, Marker);
 }
 
@@ -163,7 +161,7 @@ int Run::AddressShift(int base) {
         Emit(base + 8);
         return 0;
     }
-    if (Marker != Plain && Marker != IndexedX) return kBadMode;
+    if (Marker != Plain && Marker != IndexedX) return InvalidAddressingMode;
     Cycles += 2;  // read-modify-write
     return Address(base, Marker);
 }
@@ -171,12 +169,12 @@ int Run::AddressShift(int base) {
 // dec inc: a (extension sets only) | address | address,x
 int Run::AddressIncdec(int base) {
     if (Marker == Accumulator) {
-        if (ExtInstr == k6502) return kBadMode;
+        if (ExtInstr == k6502) return InvalidAddressingMode;
         Cycles = 2;
         Emit(base == 0xC2 ? 0x3A : 0x1A);
         return 0;
     }
-    if (Marker != Plain && Marker != IndexedX) return kBadMode;
+    if (Marker != Plain && Marker != IndexedX) return InvalidAddressingMode;
     return Address(base, Marker);
 }
 
@@ -185,35 +183,35 @@ int Run::AddressLdx(int base) {
     if (Marker == Immediate) return EncodeImmediate(base);
     if (Marker == Plain) return Address(base, Plain);
     if (Marker == IndexedY) return Address(base, IndexedX);
-    return kBadMode;
+    return InvalidAddressingMode;
 }
 
 // ldy: # | address | address,x
 int Run::AddressFive(int base) {
     if (Marker == Immediate) return EncodeImmediate(base);
     if (Marker == Plain || Marker == IndexedX) return Address(base, Marker);
-    return kBadMode;
+    return InvalidAddressingMode;
 }
 
 // stx: address | zp,y
 int Run::AddressStx(int base) {
     if (Marker == Plain) return Address(base, Plain);
     if (Marker == IndexedY) return Address(base, ZeroPageIndexed);
-    return kBadMode;
+    return InvalidAddressingMode;
 }
 
 // sty: address | zp,x
 int Run::AddressSty(int base) {
     if (Marker == Plain) return Address(base, Plain);
     if (Marker == IndexedX) return Address(base, ZeroPageIndexed);
-    return kBadMode;
+    return InvalidAddressingMode;
 }
 
 // cpx cpy: # | address
 int Run::AddressThree(int base) {
     if (Marker == Immediate) return EncodeImmediate(base);
     if (Marker == Plain) return Address(base, Plain);
-    return kBadMode;
+    return InvalidAddressingMode;
 }
 
 // bit: # | address | address,x (extension sets only)
@@ -221,25 +219,25 @@ int Run::AddressBit(int base) {
     if (Marker == Immediate) return EncodeImmediate(0x89);
     if (Marker == Plain) return Address(base, Plain);
     if (Marker == IndexedX) {
-        if (ExtInstr == k6502) return kBadMode;
+        if (ExtInstr == k6502) return InvalidAddressingMode;
         return Address(base, IndexedX);
     }
-    return kBadMode;
+    return InvalidAddressingMode;
 }
 
 // stz clr (65SC02): address | address,x, with opcodes outside the usual layout
 int Run::AddressStz(int) {
-    if (ExtInstr != k65SC02) return kSyntaxError;
+    if (ExtInstr != k65SC02) return SyntaxError;
     if (Marker == Plain) return EncodeChoice(0x64, 0x9C, Plain);
     if (Marker == IndexedX) return EncodeChoice(0x74, 0x9E, IndexedX);
-    return kBadMode;
+    return InvalidAddressingMode;
 }
 
 // trb tsb (65SC02): address
 int Run::AddressTwo(int base) {
-    if (ExtInstr != k65SC02) return kSyntaxError;
+    if (ExtInstr != k65SC02) return SyntaxError;
     if (Marker == Plain) return Address(base, Plain);
-    return kBadMode;
+    return InvalidAddressingMode;
 }
 
 // The offset byte of a relative branch `length` bytes long. An undefined or unreachable
@@ -249,7 +247,7 @@ int Run::BranchOffset(const Operand& target, int length, int& offset) {
     offset = -length & 0xFF;
     if (!target.known) return 0;
     auto distance = static_cast<int16_t>(static_cast<uint16_t>(target.value - (LocationCounter + length)));
-    if (distance < -128 || distance > 127) return kUnreachable;
+    if (distance < -128 || distance > 127) return BranchOutOfReach;
     offset = distance & 0xFF;
     return 0;
 }
@@ -271,14 +269,14 @@ int Run::EmitJmp(int32_t target) {
 // bcc bcs beq bmi bne bpl bvc bvs: expression
 int Run::Branch(int base) {
     Operand target = PopOperand();
-    if (!AddressInRange(target)) return kOutOfRange;
+    if (!AddressInRange(target)) return OutOfRange;
     return EmitBranch(base, target);
 }
 
 // jsr: expression
 int Run::Call(int) {
     Operand target = PopOperand();
-    if (!AddressInRange(target)) return kOutOfRange;
+    if (!AddressInRange(target)) return OutOfRange;
     Emit(0x20);
     EmitW(target.value & 0xFFFF);
     return 0;
@@ -290,11 +288,11 @@ int Run::Call(int) {
 int Run::Jump(int isBra) {
     Cycles = 3;
     int form = isBra ? Plain : Marker;
-    if (form != Plain && form != Indirect && form != IndirectX) return kBadMode;
+    if (form != Plain && form != Indirect && form != IndirectX) return InvalidAddressingMode;
     bool extended = ExtInstr != k6502;
-    if (form == IndirectX && !extended) return kSyntaxError;
+    if (form == IndirectX && !extended) return SyntaxError;
     Operand target = PopOperand();
-    if (!AddressInRange(target)) return kOutOfRange;
+    if (!AddressInRange(target)) return OutOfRange;
     if (form == Indirect) {
         if (!target.known) target.value = LocationCounter;
         Cycles = 6 + (extended && (target.value & 0xFF) == 0xFF);
@@ -310,7 +308,7 @@ int Run::Jump(int isBra) {
     }
     if (NoOpt != 0) {
         if (!isBra) return EmitJmp(target.value);
-        if (ExtInstr != k65SC02) return kSyntaxError;
+        if (ExtInstr != k65SC02) return SyntaxError;
         return EmitBranch(kBra, target);
     }
     if (Pass == 0) {
@@ -331,20 +329,20 @@ int Run::Jump(int isBra) {
                   GetByte(static_cast<uint16_t>(LocationCounter + 1)) & 0xFF,
                   static_cast<unsigned>(CurrentLine2()));
     Out << text;
-    throw RunExit{127};
+    throw RunExit{ExitInternal};
 }
 
 // bbr bbs (65SC02): bit , zero-page address , target
 int Run::BitBranch(int isSet) {
-    if (ExtInstr != k65SC02) return kSyntaxError;
+    if (ExtInstr != k65SC02) return SyntaxError;
     Operand target = PopOperand();
-    if (!AddressInRange(target)) return kOutOfRange;
+    if (!AddressInRange(target)) return OutOfRange;
     int offset;
     int result = BranchOffset(target, 3, offset);
     Operand address = PopOperand();
-    if (!Within(address, 0, 255)) return kOutOfRange;
+    if (!Within(address, 0, 255)) return OutOfRange;
     Operand bit = PopOperand();
-    if (!Within(bit, 0, 7)) return kOutOfRange;
+    if (!Within(bit, 0, 7)) return OutOfRange;
     Emit(isSet * 0x80 + bit.value * 0x10 + 0x0F);
     EmitB(address.value & 0xFF);
     EmitB(offset);
@@ -354,12 +352,12 @@ int Run::BitBranch(int isSet) {
 // rmb expression (reserve space, every variant) | rmb bit , zero-page address;  smb bit , address
 int Run::BitInstr(int isSet) {
     if (!isSet && Marker == OperandCount::OneOperand) return DefSpace(0);
-    if (ExtInstr != k65SC02) return kSyntaxError;
+    if (ExtInstr != k65SC02) return SyntaxError;
     Cycles = 5;
     Operand address = PopOperand();
-    if (!Within(address, 0, 255)) return kOutOfRange;
+    if (!Within(address, 0, 255)) return OutOfRange;
     Operand bit = PopOperand();
-    if (!Within(bit, 0, 7)) return kOutOfRange;
+    if (!Within(bit, 0, 7)) return OutOfRange;
     Emit(isSet * 0x80 + bit.value * 0x10 + 0x07);
     EmitB(address.value & 0xFF);
     return 0;
@@ -367,50 +365,50 @@ int Run::BitInstr(int isSet) {
 
 // phx phy plx ply (65SC02)
 int Run::EmitSC(int opcode) {
-    if (ExtInstr != k65SC02) return kSyntaxError;
+    if (ExtInstr != k65SC02) return SyntaxError;
     Emit(opcode);
     return 0;
 }
 
 // skb skw (undocumented)
 int Run::EmitQop(int opcode) {
-    if (ExtInstr != kUndocumented) return kSyntaxError;
+    if (ExtInstr != kUndocumented) return SyntaxError;
     Emit(opcode);
     return 0;
 }
 
 // alr arr oal sax xaa (undocumented): # only
 int Run::ImmediateQop(int opcode) {
-    if (ExtInstr != kUndocumented) return kSyntaxError;
-    if (Marker != Immediate) return kBadMode;
+    if (ExtInstr != kUndocumented) return SyntaxError;
+    if (Marker != Immediate) return InvalidAddressingMode;
     return EncodeImmediate(opcode);
 }
 
 // aso rla (undocumented): as adc without (zp)
 int Run::AddressQop8(int base) {
-    if (ExtInstr != kUndocumented) return kSyntaxError;
-    if (Marker == Indirect) return kBadMode;
+    if (ExtInstr != kUndocumented) return SyntaxError;
+    if (Marker == Indirect) return InvalidAddressingMode;
     return AddressEight(base);
 }
 
 // dcm ins lse rra (undocumented): as sta without (zp)
 int Run::AddressQop7(int base) {
-    if (ExtInstr != kUndocumented) return kSyntaxError;
-    if (Marker == Indirect) return kBadMode;
+    if (ExtInstr != kUndocumented) return SyntaxError;
+    if (Marker == Indirect) return InvalidAddressingMode;
     return AddressSeven(base);
 }
 
 // axs (undocumented): (zp,x) | address | zp,y
 int Run::AddrAxsQop(int base) {
-    if (Marker != IndirectX && Marker != Plain && Marker != IndexedY) return kBadMode;
-    if (ExtInstr != kUndocumented) return kSyntaxError;
+    if (Marker != IndirectX && Marker != Plain && Marker != IndexedY) return InvalidAddressingMode;
+    if (ExtInstr != kUndocumented) return SyntaxError;
     return Address(base, Marker == IndexedY ? ZeroPageIndexed : Marker);
 }
 
 // lax (undocumented): (zp,x) | address | (zp),y | zp,x as $B7 | address,y always absolute $BF
 int Run::AddrLaxQop(int base) {
-    if (Marker == Accumulator || Marker == Immediate || Marker == Indirect) return kBadMode;
-    if (ExtInstr != kUndocumented) return kSyntaxError;
+    if (Marker == Accumulator || Marker == Immediate || Marker == Indirect) return InvalidAddressingMode;
+    if (ExtInstr != kUndocumented) return SyntaxError;
     if (Marker == IndexedX) return Address(base, ZeroPageIndexed);
     if (Marker == IndexedY) {
         Cycles += 2;

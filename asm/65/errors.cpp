@@ -9,40 +9,26 @@
 namespace qorv {
 namespace {
 
+// Messages by error number, from the one table of errors.
 constexpr const char* ErrorMssg[] = {
-    "Syntax error",                                         // 1
-    "Invalid format",                                       // 2
-    "Expecting label or opcode",                            // 3
-    "Illegal character",                                    // 4
-    "Stack overflow",                                       // 5
-    "No label allowed",                                     // 6
-    "Invalid mnemonic",                                     // 7
-    "Label must be present",                                // 8
-    "Include file nesting limit reached",                   // 9
-    "No memory",                                            // 10
-    "File not found",                                       // 11
-    "Division by zero",                                     // 12
-    "Operator not allowed",                                 // 13
-    "Value not within allowed range",                       // 14
-    "Undefined label",                                      // 15
-    "Label unreachable by short branch",                    // 16
-    "Redefinition of label",                                // 17
-    "Phase error between passes",                           // 18
-    "Invalid origin statement",                             // 19
-    "Else or endif without if",                             // 20
-    "Opcode may not be used as label",                      // 21
-    "Only data statements can be used in the bss segment",  // 22
-    "If without endif",                                     // 23
-    "Overwriting previously used memory location",          // 24
-    "Location counter outside memory space",                // 25
-    "Error in macro definition",                            // 26
-    "Endm, exitm or local used outside macro",              // 27
-    "Invalid line in S-records or intel-hex include file",  // 28
-    "Invalid addressing mode for instruction",              // 29
+    nullptr,
+#define QORV_ERROR_TEXT(name, number, text) text,
+    QORV_ERRORS(QORV_ERROR_TEXT)
+#undef QORV_ERROR_TEXT
 };
-static_assert(std::size(ErrorMssg) == 29, "one message per error number");
+constexpr int LastError = static_cast<int>(std::size(ErrorMssg)) - 1;
 
-constexpr int NoMemory = 10;
+constexpr bool NumberedInOrder() {
+    constexpr int numbers[] = {
+#define QORV_ERROR_NUMBER(name, number, text) number,
+        QORV_ERRORS(QORV_ERROR_NUMBER)
+#undef QORV_ERROR_NUMBER
+    };
+    for (int i = 0; i < LastError; ++i)
+        if (numbers[i] != i + 1) return false;
+    return true;
+}
+static_assert(NumberedInOrder(), "the messages are looked up by number: 1, 2, 3, ... in order");
 
 }  // namespace
 
@@ -52,7 +38,7 @@ void Run::Error(int n) {
     input = "";
     StateMachine = 0;
     // A number outside the table is a fault of the caller; it still counts as an error.
-    const std::string message = ErrorMssg[(n >= 1 && n <= 29 ? n : 1) - 1];
+    const std::string message = ErrorMssg[n >= 1 && n <= LastError ? n : SyntaxError];
 
     std::string lines[2];
     int count = 1;
@@ -75,7 +61,7 @@ void Run::Error(int n) {
         Out << lines[i] << '\n';
         if (ListStream && !ListToStdout) ListLine(lines[i]);
     }
-    if (n == NoMemory) throw RunExit{4};
+    if (n == NoMemory) throw RunExit{ExitNoMemory};
 }
 
 }  // namespace qorv

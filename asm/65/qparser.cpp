@@ -22,7 +22,7 @@ void ResetLine(Run& run) {
     run.HasLabel = 0;
     run.ByteCount = 0;
     run.Cycles = 0;
-    run.symType = run.CurrSegment * 16;
+    run.symType = run.CurrSegment << SegmentShift;
     run.Label.clear();
 }
 
@@ -42,7 +42,7 @@ Next Statement(Run& run, int token) {
     const KeywordEntry* entry = token == T_IDENTIFIER ? run.FindKeyword(run.Identifier) : nullptr;
     const bool active = Active(run);
     if (entry && run.LabelColumn && active) {
-        run.Error(21);
+        run.Error(OpcodeAsLabel);
         return Next::List;
     }
     // Inside a false block only if, else and endif in their own column are looked at; a word in
@@ -50,7 +50,7 @@ Next Statement(Run& run, int token) {
     if (!active && !(entry && entry->conditional && !run.LabelColumn))
         return SkipLine(run) ? Next::DefineLabel : Next::EndOfPass;
     if (token != T_IDENTIFIER) {
-        run.Error(3);
+        run.Error(ExpectingLabelOrOpcode);
         return Next::List;
     }
 
@@ -61,7 +61,7 @@ Next Statement(Run& run, int token) {
         if (token == T_END_OF_INPUT) return Next::EndOfPass;
         if (IsLineEnd(token)) return Next::DefineLabel;
         if (token < 0) {
-            run.Error(2);
+            run.Error(InvalidFormat);
             return Next::DefineLabel;
         }
         if (token == T_EQUAL) {
@@ -69,12 +69,12 @@ Next Statement(Run& run, int token) {
         } else if (token == T_IDENTIFIER) {
             entry = run.FindKeyword(run.Identifier);
         } else {
-            run.Error(7);
+            run.Error(InvalidMnemonic);
             return Next::DefineLabel;
         }
     } else {
         SymbolNode* node = nullptr;
-        if (run.SearchTree(run.Identifier, node) == 4 && node->type == SYM_MACRO) {
+        if (run.SearchTree(run.Identifier, node) == Found && node->type == SYM_MACRO) {
             std::string arguments = run.MacroCallText(run.input);
             run.input = "";  // the arguments were the rest of the line
             run.PushMacro(node->name, node->body.c_str(), arguments);
@@ -83,24 +83,24 @@ Next Statement(Run& run, int token) {
     }
 
     if (!entry) {
-        run.Error(7);
+        run.Error(InvalidMnemonic);
         return Next::DefineLabel;
     }
-    if (entry->labelRule == 0 && !run.Label.empty()) {
-        run.Error(6);
+    if (entry->labelRule == NoLabel && !run.Label.empty()) {
+        run.Error(NoLabelAllowed);
         return Next::List;
     }
-    if (entry->labelRule == 2 && run.Label.empty()) {
-        run.Error(8);
+    if (entry->labelRule == LabelRequired && run.Label.empty()) {
+        run.Error(LabelMustBePresent);
         return Next::List;
     }
     run.Feed = entry->start;
     if (run.Feed == T_START_STRUCT) run.StructBusy = 1;
     run.specialIfMode = entry->conditional;
     if (entry->cycles != 0) {
-        run.symType += 5;
-        if (run.CurrSegment == 2) {
-            run.Error(22);
+        run.symType += InstructionLine;
+        if (run.CurrSegment == BssSegment) {
+            run.Error(CodeInBss);
             return Next::DefineLabel;
         }
         run.Cycles = entry->cycles;
@@ -133,11 +133,11 @@ void Run::QuickParser() {
         if (next == Next::DefineLabel && !HasLabel && !Label.empty()) {
             LabelValue = LocationCounter;
             int result = SetIdentifier(Label, LocationCounter, SYM_LABEL, symType);
-            if (result == 4) Error(17);
-            // The label moved between the passes: the code built on its pass-1 value is wrong.
-            else if (result == 18) Error(18);
+            // A phase error: the label moved between the passes, so the code built on its
+            // pass-1 value is wrong.
+            if (result != NoError) Error(result);
         }
-        if (Pass == 1 && DebugFile && ByteCount != 0 && CurrSegment == 0)
+        if (Pass == 1 && DebugFile && ByteCount != 0 && CurrSegment == CodeSegment)
             StoreDebugInfo(LocationCounter, CurrentFile(), CurrentLine2());
         PrintLine();
         LocationCounter = static_cast<uint16_t>(LocationCounter + ByteCount);
@@ -146,7 +146,7 @@ void Run::QuickParser() {
         ResetLine(*this);
         token = Scanner(1);
     }
-    if (ConditionSP != 0) Error(23);
+    if (ConditionSP != 0) Error(IfWithoutEndif);
 }
 
 // if expression
@@ -159,7 +159,7 @@ int Run::PushIf(int) {
     if (NestedIfs != 0) {
         ++NestedIfs;
     } else if (ConditionStack[ConditionSP].active) {
-        if (ConditionSP == 9) return 5;
+        if (ConditionSP == 9) return StackOverflow;
         ++ConditionSP;
         ConditionStack[ConditionSP].line = CurrentLine2();
         ConditionStack[ConditionSP].active = condition ? 1 : 0;
@@ -171,14 +171,14 @@ int Run::PushIf(int) {
 
 // else
 int Run::Else(int) {
-    if (ConditionSP == 0) return 20;
+    if (ConditionSP == 0) return ElseWithoutIf;
     if (NestedIfs == 0) ConditionStack[ConditionSP].active = !ConditionStack[ConditionSP].active;
     return 0;
 }
 
 // endif
 int Run::Endif(int) {
-    if (ConditionSP == 0) return 20;
+    if (ConditionSP == 0) return ElseWithoutIf;
     if (NestedIfs != 0) --NestedIfs;
     else --ConditionSP;
     return 0;

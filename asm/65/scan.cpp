@@ -7,6 +7,16 @@
 
 namespace qorv {
 
+namespace {
+
+// Character classes: below zero illegal; ClassOperator + n is row n of kOperators below.
+enum : int {
+    ClassBlank = 0, ClassDigit = 1, ClassLetter = 2, ClassDollar = 3, ClassQuote = 4, ClassDoubleQuote = 5,
+    ClassLineFeed = 6, ClassAt = 7, ClassOperator = 10,
+};
+
+}  // namespace
+
 // -1, -2 illegal; 0 blank; 1 digit; 2 starts an identifier; 3 "$"; 4, 5 quotes; 6 line feed;
 // 7 "@"; 10 to 28 one class per operator character, in the order of kOperators below.
 constexpr int8_t Run::CharClass[256] = {
@@ -102,10 +112,10 @@ constexpr OperatorRule kOperators[19] = {
 };
 constexpr bool OperatorsMatchClasses() {
     for (int i = 0; i < 19; ++i)
-        if (Run::CharClass[static_cast<unsigned char>(kOperators[i].character)] != 10 + i) return false;
+        if (Run::CharClass[static_cast<unsigned char>(kOperators[i].character)] != ClassOperator + i) return false;
     return true;
 }
-static_assert(OperatorsMatchClasses(), "operator class n is row n - 10");
+static_assert(OperatorsMatchClasses(), "operator class ClassOperator + n is row n");
 
 // Reads the digits of `base` at p; the value wraps at 32 bits.
 uint32_t ReadDigits(const char*& p, uint32_t base) {
@@ -153,22 +163,22 @@ int Run::NextToken(int mode) {
         }
         input = LineBuffer;
     }
-    while (CharClass[static_cast<unsigned char>(*input)] == 0) ++input;
+    while (CharClass[static_cast<unsigned char>(*input)] == ClassBlank) ++input;
     token = input;
     unsigned char c = static_cast<unsigned char>(*input);
     int cls = CharClass[c];
     // A line that lost its line end still ends at its terminating zero.
-    if (c == 0 || cls == 6) return LineEnd();
+    if (c == 0 || cls == ClassLineFeed) return LineEnd();
     if (cls < 0) {
         while (*input != 0 && CharClass[static_cast<unsigned char>(*input)] < 0) ++input;
         return T_BAD_TOKEN;
     }
     switch (cls) {
-        case 1:
+        case ClassDigit:
             return ScanNumber();
-        case 2:
+        case ClassLetter:
             return ScanIdentifier(mode);
-        case 3: {
+        case ClassDollar: {
             ++input;
             if (AsciiToValue[static_cast<unsigned char>(*input)] < 0 ||
                 AsciiToValue[static_cast<unsigned char>(*input)] >= 16)
@@ -176,10 +186,10 @@ int Run::NextToken(int mode) {
             uint32_t value = ReadDigits(input, 16);
             return PushToken(T_NUMBER, KIND_NUMBER, static_cast<int32_t>(value));
         }
-        case 4:
-        case 5:
+        case ClassQuote:
+        case ClassDoubleQuote:
             return ScanString();
-        case 7: {
+        case ClassAt: {
             ++input;
             uint32_t value = ReadDigits(input, 8);
             return PushToken(T_NUMBER, KIND_NUMBER, static_cast<int32_t>(value));
@@ -229,8 +239,8 @@ int Run::ScanIdentifier(int mode) {
     size_t length = 0;
     do {
         Identifier[length++] = *input++;
-    } while (length < 31 && (CharClass[static_cast<unsigned char>(*input)] == 1 ||
-                             CharClass[static_cast<unsigned char>(*input)] == 2));
+    } while (length < 31 && (CharClass[static_cast<unsigned char>(*input)] == ClassDigit ||
+                             CharClass[static_cast<unsigned char>(*input)] == ClassLetter));
     Identifier[length] = 0;
     LabelColumn = token == LineBuffer;
 
@@ -242,7 +252,7 @@ int Run::ScanIdentifier(int mode) {
             if (!StructBusy) return IsOperandWord(middle) ? middle : T_IDENTIFIER;
             if (!IsOperandWord(middle)) return middle;
             // An operand word cannot stand in a structure definition; it ends the definition.
-            Error(7);
+            Error(InvalidMnemonic);
             StructBusy = 0;
             return T_NEWLINE;
         }
@@ -259,12 +269,12 @@ int Run::ScanIdentifier(int mode) {
             // A set value from a forward reference used above its definition has no value here
             // in either pass: reported, not read as the placeholder 0.
             if (Symbols.find(std::string_view(Identifier, length))->second.type == SYM_SET) {
-                Error(15);
+                Error(UndefinedLabel);
                 return T_BAD_TOKEN;
             }
             // Every name pass 1 saw is defined by now, or the run stopped after pass 1.
             Out << "Internal error: undefined label in 2nd pass\n";
-            throw RunExit{127};
+            throw RunExit{ExitInternal};
         }
         return PushToken(T_NUMBER, KIND_UNDEFINED, 0);
     }
@@ -276,7 +286,7 @@ int Run::ScanIdentifier(int mode) {
 }
 
 int Run::ScanOperator(int cls) {
-    const OperatorRule& rule = kOperators[cls - 10];
+    const OperatorRule& rule = kOperators[cls - ClassOperator];
     ++input;
     switch (rule.character) {
         case ';':

@@ -6,9 +6,6 @@ namespace qorv {
 
 namespace {
 
-// Label rules.
-constexpr uint8_t NoLabel = 0, LabelAllowed = 1, LabelRequired = 2;
-
 constexpr KeywordEntry Row(const char* name, int start, Action action, int argument, int cycles = 0,
                            uint8_t labelRule = LabelAllowed, uint8_t conditional = 0) {
     return {name, static_cast<uint8_t>(start), labelRule, conditional, static_cast<uint8_t>(cycles), action,
@@ -43,7 +40,7 @@ constexpr KeywordEntry LookupTable[] = {
     Row("bpl",     Expression,    &Run::Branch,        0x10,   3),
     Row("bra",     Expression,    &Run::Jump,          0x01,   3),
     Row("brk",     Blank,         &Run::Emit,          0x00,   7),
-    Row("bss",     Blank,         &Run::Segment,       0x02,   0, NoLabel),
+    Row("bss",     Blank,         &Run::Segment,       BssSegment,  0, NoLabel),
     Row("bvc",     Expression,    &Run::Branch,        0x50,   3),
     Row("bvs",     Expression,    &Run::Branch,        0x70,   3),
     Row("clc",     Blank,         &Run::Emit,          0x18,   2),
@@ -53,10 +50,10 @@ constexpr KeywordEntry LookupTable[] = {
     Row("clv",     Blank,         &Run::Emit,          0xB8,   2),
     Row("cmap",    Cmap,          &Run::CharMap,       0x00,   0, NoLabel),
     Row("cmp",     Address,       &Run::AddressEight,  0xC1,   2),
-    Row("code",    Blank,         &Run::Segment,       0x00,   0, NoLabel),
+    Row("code",    Blank,         &Run::Segment,       CodeSegment, 0, NoLabel),
     Row("cpx",     Address,       &Run::AddressThree,  0xE0,   2),
     Row("cpy",     Address,       &Run::AddressThree,  0xC0,   2),
-    Row("data",    Blank,         &Run::Segment,       0x01,   0, NoLabel),
+    Row("data",    Blank,         &Run::Segment,       DataSegment, 0, NoLabel),
     Row("db",      ByteListStart, &Run::ByteList,      0x00),
     Row("dcm",     Address,       &Run::AddressQop7,   0xC3,   2),
     Row("dd",      WordListStart, &Run::WordList,      0x01),
@@ -70,7 +67,7 @@ constexpr KeywordEntry LookupTable[] = {
     Row("enable",  Blank,         &Run::Emit,          0x58,   2),
     Row("end",     OptExpr,       &Run::End,           0x00,   0, NoLabel),
     Row("endif",   Blank,         &Run::Endif,         0x00,   0, NoLabel, 1),
-    Row("endm",    Blank,         &Run::Return,        0x1B,   0, NoLabel),
+    Row("endm",    Blank,         &Run::Return,        OutsideMacro, 0, NoLabel),
     Row("eor",     Address,       &Run::AddressEight,  0x41,   2),
     Row("equ",     Expression,    &Run::Equate,        0x00,   0, LabelRequired),
     Row("exitm",   Blank,         &Run::PopMacro,      0x00,   0, NoLabel),
@@ -91,7 +88,7 @@ constexpr KeywordEntry LookupTable[] = {
     Row("ldx",     Address,       &Run::AddressLdx,    0xA2,   2),
     Row("ldy",     Address,       &Run::AddressFive,   0xA0,   2),
     Row("list",    Blank,         &Run::ListCtl,       0x01,   0, NoLabel),
-    Row("local",   Blank,         &Run::Return,        0x1B,   0, NoLabel),
+    Row("local",   Blank,         &Run::Return,        OutsideMacro, 0, NoLabel),
     Row("lse",     Address,       &Run::AddressQop7,   0x43,   2),
     Row("lsr",     Address,       &Run::AddressShift,  0x42,   2),
     Row("macro",   0,             &Run::BuildMacro,    0x00,   0, LabelRequired),

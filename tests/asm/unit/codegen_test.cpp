@@ -9,10 +9,15 @@
 #include <vector>
 
 #include "run.h"
+#include "image.h"
 #include "scratch.h"
 
 namespace qorv {
 namespace {
+
+using test::At;
+using test::Used;
+using test::Unused;
 
 struct Value {
     EntryKind kind;
@@ -26,7 +31,10 @@ Value S(const std::string& text) { return {KIND_STRING, 0, text}; }
 using Bytes = std::vector<int>;
 
 enum { kPlain6502 = 0, kUndoc = 1, kSC02 = 2 };
-enum { kSyntax = 1, kRange = 14, kUndefined = 15, kUnreachable = 16, kBadRecord = 28, kMode = 29 };
+enum {
+    kSyntax = SyntaxError, kRange = OutOfRange, kUndefined = UndefinedLabel, kUnreachable = BranchOutOfReach,
+    kBadRecord = InvalidRecord, kMode = InvalidAddressingMode
+};
 namespace F = qorv::OperandForm;
 enum {
     A_ = F::Accumulator, IMM = F::Immediate, INDX = F::IndirectX, ADDR = F::Plain, INDY = F::IndirectY,
@@ -491,7 +499,7 @@ TEST_F(Codegen, ReservedSpaceAndAlignment) {
     run.CurrSegment = 2;
     EXPECT_EQ(Do(&qorv::Run::DefSpace, 0, 0, {N(10)}, 0x8000), 0);
     EXPECT_EQ(run.ByteCount, 10);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(run.GetByte(0x8000 + i), 0xFF);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(At(run, 0x8000 + i), Unused(0xFF));
     run.CurrSegment = 0;
     run.Pass = 1;  // statements repeat at one address: no overlap checks
     struct {
@@ -521,7 +529,7 @@ TEST_F(Codegen, ReservedSpaceAndAlignment) {
         EXPECT_EQ(Do(&qorv::Run::DefSpace, c.argument, c.marker, c.operands, c.at), c.error);
         EXPECT_EQ(run.ByteCount, c.count);
         if (c.count > 0) {
-            EXPECT_EQ(run.GetByte(c.at), 0x100) << "a used zero byte";
+            EXPECT_EQ(At(run, c.at), Used(0x00)) << "a used zero byte";
         }
     }
 }
@@ -529,7 +537,7 @@ TEST_F(Codegen, ReservedSpaceAndAlignment) {
 TEST_F(Codegen, EmissionErrorStopsReservedSpace) {
     // pass 1, two bytes already used at $1001: ds stops at the first overwritten byte
     EXPECT_EQ(Do(&qorv::Run::ByteList, 0, 0, {N(1), N(2)}, 0x1001), 0);
-    EXPECT_EQ(Do(&qorv::Run::DefSpace, 0, 0, {N(100)}, 0x1000), 24);
+    EXPECT_EQ(Do(&qorv::Run::DefSpace, 0, 0, {N(100)}, 0x1000), OverwritingMemory);
     EXPECT_EQ(run.ByteCount, 2);
 }
 
@@ -546,7 +554,7 @@ TEST_F(Codegen, BinaryInclude) {
     run.ByteCount = 0;
     EXPECT_EQ(run.LoadBinary(big), 0);
     EXPECT_EQ(run.ByteCount, 16384);
-    EXPECT_EQ(run.GetByte(0x3000 + 16384), 0xFF);
+    EXPECT_EQ(At(run, 0x3000 + 16384), Unused(0xFF));
     // a folder or a missing file is not found
     EXPECT_EQ(run.LoadBinary(std::filesystem::path(small).parent_path().string()), 11);
     EXPECT_EQ(run.LoadBinary(small + ".missing"), 11);
@@ -567,9 +575,9 @@ TEST_F(Codegen, IntelHexRecordsAreRelocated) {
     EXPECT_EQ(run.LoadRecords(hex), 0);
     EXPECT_EQ(run.ByteCount, 0x30);
     for (int i = 0; i < 16; ++i) {
-        EXPECT_EQ(run.GetByte(0x1000 + i), 0x100 + i);
-        EXPECT_EQ(run.GetByte(0x1020 + i), 0x110 + i);
-        EXPECT_EQ(run.GetByte(0x1010 + i), 0xFF) << "the gap stays unused";
+        EXPECT_EQ(At(run, 0x1000 + i), Used(i));
+        EXPECT_EQ(At(run, 0x1020 + i), Used(0x10 + i));
+        EXPECT_EQ(At(run, 0x1010 + i), Unused(0xFF)) << "the gap stays unused";
     }
     // From the top of the address space to its bottom is a move of 15 bytes forward:
     //   :01 FFF0 00 11  $01+$FF+$F0+$11 = $201 -> $FF;  :01 0000 00 22  $23 -> $DD
@@ -578,8 +586,8 @@ TEST_F(Codegen, IntelHexRecordsAreRelocated) {
     run.ByteCount = 0;
     EXPECT_EQ(run.LoadRecords(wrap), 0);
     EXPECT_EQ(run.ByteCount, 17);
-    EXPECT_EQ(run.GetByte(0x3000), 0x111);
-    EXPECT_EQ(run.GetByte(0x3010), 0x122);
+    EXPECT_EQ(At(run, 0x3000), Used(0x11));
+    EXPECT_EQ(At(run, 0x3010), Used(0x22));
 }
 
 // S1: count (data + 3), address, data, ones' complement of the sum.
@@ -598,8 +606,8 @@ TEST_F(Codegen, SRecordsSkipHeadersAndKeepLayout) {
     run.ByteCount = 0;
     EXPECT_EQ(run.LoadRecords(back), 0);
     EXPECT_EQ(run.ByteCount, -2);  // 1 byte, back by $2006 - $2000, 3 bytes
-    EXPECT_EQ(run.GetByte(0x4000), 0x144);
-    EXPECT_EQ(run.GetByte(0x3FFB), 0x141);
+    EXPECT_EQ(At(run, 0x4000), Used(0x44));
+    EXPECT_EQ(At(run, 0x3FFB), Used(0x41));
 }
 
 TEST_F(Codegen, MalformedRecordsAreRejected) {

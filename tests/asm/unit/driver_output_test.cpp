@@ -6,10 +6,15 @@
 #include <vector>
 
 #include "run.h"
+#include "image.h"
 #include "scratch.h"
 
 namespace qorv {
 namespace {
+
+using test::At;
+using test::Used;
+using test::Unused;
 
 struct MemoryTest : ::testing::Test {
     std::ostringstream out, err, list;
@@ -30,17 +35,17 @@ struct MemoryTest : ::testing::Test {
 };
 
 TEST_F(MemoryTest, FillPatterns) {
-    EXPECT_EQ(run.GetByte(0), 0xFF);
-    EXPECT_EQ(run.GetByte(0xFFFF), 0xFF);
+    EXPECT_EQ(At(run, 0), Unused(0xFF));
+    EXPECT_EQ(At(run, 0xFFFF), Unused(0xFF));
     ASSERT_EQ(run.Startup(0), 0);
-    EXPECT_EQ(run.GetByte(0x1234), 0x00);
+    EXPECT_EQ(At(run, 0x1234), Unused(0x00));
 }
 
 TEST_F(MemoryTest, EmissionOrderAndWrap) {
     Statement(0xFFFF, {0xA9, 0x01, 0x02});
-    EXPECT_EQ(run.GetByte(0xFFFF), 0x1A9);
-    EXPECT_EQ(run.GetByte(0x0000), 0x101);
-    EXPECT_EQ(run.GetByte(0x0001), 0x102);
+    EXPECT_EQ(At(run, 0xFFFF), Used(0xA9));
+    EXPECT_EQ(At(run, 0x0000), Used(0x01));
+    EXPECT_EQ(At(run, 0x0001), Used(0x02));
     EXPECT_EQ(run.ByteCount, 3);
 
     run.LocationCounter = 0x1000;
@@ -50,7 +55,7 @@ TEST_F(MemoryTest, EmissionOrderAndWrap) {
     run.Emit(0x42);
     run.Emit(0xCB42);
     const int expected[] = {0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 0x42, 0xCB, 0x42};
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(run.GetByte(0x1000 + i), 0x100 | expected[i]) << i;
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(At(run, 0x1000 + i), Used(expected[i])) << i;
     EXPECT_EQ(run.ByteCount, 9);
 }
 
@@ -59,7 +64,7 @@ TEST_F(MemoryTest, OverwriteOnlyInPassOne) {
     EXPECT_EQ(run.Overwrite, 0);
     Statement(0x1002, {4, 5});
     EXPECT_EQ(run.Overwrite, 24);
-    EXPECT_EQ(run.GetByte(0x1002), 0x104);  // the later byte replaces the earlier one
+    EXPECT_EQ(At(run, 0x1002), Used(0x04));  // the later byte replaces the earlier one
     run.Pass = 1;
     Statement(0x1000, {1, 2, 3});
     EXPECT_EQ(run.Overwrite, 0);
@@ -71,14 +76,14 @@ TEST_F(MemoryTest, MemorySizeLimitUsesTheStatementStart) {
     EXPECT_EQ(run.Overwrite, 0);
     Statement(0x1000, {1});
     EXPECT_EQ(run.Overwrite, 25);
-    EXPECT_EQ(run.GetByte(0x1000), 0x101);  // stored all the same
+    EXPECT_EQ(At(run, 0x1000), Used(0x01));  // stored all the same
 }
 
 TEST_F(MemoryTest, BssReservesWithoutWriting) {
     run.CurrSegment = 2;
     Statement(0x0200, std::vector<int>(10, 0));
     EXPECT_EQ(run.ByteCount, 10);
-    for (int a = 0x200; a < 0x20A; ++a) EXPECT_EQ(run.GetByte(a), 0xFF);
+    for (int a = 0x200; a < 0x20A; ++a) EXPECT_EQ(At(run, a), Unused(0xFF));
 }
 
 TEST_F(MemoryTest, SetMemSizeValues) {

@@ -107,8 +107,8 @@ TEST_F(Front, SearchTreeReportsWhereANameBelongs) {
 TEST_F(Front, SetIdentifierResults) {
     // Pass 1: a fixed label keeps its first value; set values and references are overwritten.
     EXPECT_EQ(run.SetIdentifier("start", 0x1000, qorv::SYM_LABEL, 5), 0);
-    EXPECT_EQ(run.SetIdentifier("start", 0x2000, qorv::SYM_LABEL, 5), 4);
-    EXPECT_EQ(run.SetIdentifier("start", 0x2000, qorv::SYM_SET, 0x50), 4);
+    EXPECT_EQ(run.SetIdentifier("start", 0x2000, qorv::SYM_LABEL, 5), qorv::LabelRedefined);
+    EXPECT_EQ(run.SetIdentifier("start", 0x2000, qorv::SYM_SET, 0x50), qorv::LabelRedefined);
     EXPECT_EQ(run.Symbols.at("start").value, 0x1000);
     EXPECT_EQ(run.SetIdentifier("x", 1, qorv::SYM_SET, 0x50), 0);
     EXPECT_EQ(run.SetIdentifier("x", 2, qorv::SYM_SET, 0x50), 0);
@@ -116,7 +116,7 @@ TEST_F(Front, SetIdentifierResults) {
     EXPECT_EQ(run.SetIdentifier("x", 3, qorv::SYM_LABEL, 0x05), 0);  // a set value becomes a label
     EXPECT_EQ(run.Symbols.at("x").type, qorv::SYM_LABEL);
     EXPECT_EQ(run.Symbols.at("x").flags, 0x05);
-    EXPECT_EQ(run.SetIdentifier("x", 4, qorv::SYM_SET, 0x50), 4);
+    EXPECT_EQ(run.SetIdentifier("x", 4, qorv::SYM_SET, 0x50), qorv::LabelRedefined);
     EXPECT_EQ(run.SetIdentifier("m", 0, qorv::SYM_MACRO, 0), 0);
     EXPECT_EQ(run.SetIdentifier("m", 7, qorv::SYM_LABEL, 0), 0);  // a label replaces a macro
     EXPECT_EQ(run.Symbols.at("m").type, qorv::SYM_LABEL);
@@ -124,7 +124,7 @@ TEST_F(Front, SetIdentifierResults) {
     // Pass 2: the same value is accepted, a different one is a phase error and is not stored.
     run.Pass = 1;
     EXPECT_EQ(run.SetIdentifier("start", 0x1000, qorv::SYM_LABEL, 5), 0);
-    EXPECT_EQ(run.SetIdentifier("start", 0x1003, qorv::SYM_LABEL, 5), 18);
+    EXPECT_EQ(run.SetIdentifier("start", 0x1003, qorv::SYM_LABEL, 5), qorv::PhaseError);
     EXPECT_EQ(run.Symbols.at("start").value, 0x1000);
 }
 
