@@ -131,7 +131,7 @@ public:
     void RunPass();  // the state every pass starts from, then the statement loop
     void ToListFile(const std::string& text);  // summary text, only into a listing file
 
-    // ---- Diagnostics (65/errors.cpp) ----
+    // ---- Diagnostics (errors.cpp) ----
     void Error(int n);
 
     // ---- Listing (listing.cpp) ----
@@ -192,7 +192,7 @@ public:
     void DropFrame();
     void ShowProgress();
 
-    // ---- Statement loop and conditionals (65/qparser.cpp) ----
+    // ---- Statement loop and conditionals (qparser.cpp) ----
     std::string Label;
     int HasLabel = 0;
     int32_t LabelValue = 0;
@@ -231,7 +231,7 @@ public:
     };
     std::vector<LineRecord> LineRecords;  // 65536 entries once the first record is stored
 
-    // ---- Scanner (65/scan.cpp) ----
+    // ---- Scanner (scan.cpp) ----
     const char* input = "";
     const char* token = "";
     int lastToken = 0;
@@ -251,7 +251,7 @@ public:
     int ScanIdentifier(int mode);
     int ScanOperator(int cls);
 
-    // ---- Statement grammar (65/parser.cpp, 65/table65.cpp) ----
+    // ---- Statement grammar (parser.cpp; the keyword table: 65/table65.cpp) ----
     int Marker = 0, SizeFlag = 0;
     std::ostream* ParseTrace = nullptr;  // when set, Parser writes each shift and reduction here
     int Parser();
