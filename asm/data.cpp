@@ -61,7 +61,7 @@ int Run::EmitZeros(int32_t count) {
 // db byteitem {, byteitem};  fcb expr {, expr};  fcc string
 int Run::ByteList(int) {
     symType |= ByteData;
-    for (int i = 0; i <= DSP; ++i) {
+    for (int i = 0; i < DataStack.Size(); ++i) {
         StackEntry& entry = DataStack[i];
         if (entry.kind == KIND_STRING) {
             size_t length = std::min(ConvertString(entry.text), entry.text.size());
@@ -73,14 +73,14 @@ int Run::ByteList(int) {
             EmitB(entry.value & 0xFF);
         }
     }
-    DSP = -1;
+    DataStack.Clear();
     return Overwrite;
 }
 
 // dw/fcw/fdb expr {, expr} (argument 0);  dd expr {, expr} (argument 1)
 int Run::WordList(int isLong) {
     symType |= isLong ? LongData : WordData;
-    for (int i = 0; i <= DSP; ++i) {
+    for (int i = 0; i < DataStack.Size(); ++i) {
         const StackEntry& entry = DataStack[i];
         int32_t value = entry.kind == KIND_UNDEFINED ? 0 : entry.value;
         if (isLong) {
@@ -90,7 +90,7 @@ int Run::WordList(int isLong) {
         if (entry.kind == KIND_NUMBER && (value < -32768 || value > 65535)) return OutOfRange;
         EmitW(value & 0xFFFF);
     }
-    DSP = -1;
+    DataStack.Clear();
     return Overwrite;
 }
 
@@ -99,7 +99,7 @@ int Run::DefSpace(int isAlign) {
     if (isAlign) {
         int32_t boundary = 2;
         if (Marker == OperandCount::OneOperand) {
-            Operand op = PopOperand();
+            Operand op(DataStack.Pop());
             if (!op.known) return UndefinedLabel;
             if (op.value < 2 || op.value > 65535) return OutOfRange;
             boundary = op.value;
@@ -107,7 +107,7 @@ int Run::DefSpace(int isAlign) {
         return EmitZeros((boundary - LocationCounter % boundary) % boundary);
     }
     symType |= ByteData;
-    Operand op = PopOperand();
+    Operand op(DataStack.Pop());
     if (!op.known) return UndefinedLabel;  // a reserved size must be known in pass 1
     if (op.value < 1 || op.value > 65535) return OutOfRange;
     return EmitZeros(op.value);
@@ -120,14 +120,14 @@ int Run::CharMap(int) {
         return 0;
     }
     if (Marker == OperandCount::OneOperand) {
-        Operand op = PopOperand();
+        Operand op(DataStack.Pop());
         if (!op.known) return UndefinedLabel;
         if (op.value < -128 || op.value > 255) return OutOfRange;
         for (uint8_t& code : StringCharMap) code = static_cast<uint8_t>(op.value);
         return 0;
     }
-    int entries = DSP + 1;
-    DSP = -1;
+    int entries = DataStack.Size();
+    DataStack.Clear();
     const StackEntry& first = DataStack[0];
     int position;
     if (first.kind == KIND_STRING) {

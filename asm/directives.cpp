@@ -7,16 +7,22 @@
 
 namespace qorv {
 
-bool Run::PopString(std::string& text) {
-    if (DSP < 0 || DataStack[DSP].kind != KIND_STRING) return false;
-    text = std::move(DataStack[DSP--].text);
+namespace {
+
+// Takes a string operand off the value stack; false (and nothing taken) when the top is none.
+bool PopString(ValueStack& stack, std::string& text) {
+    if (!stack.Top() || stack.Top()->kind != KIND_STRING) return false;
+    text = stack.Pop().text;
     return true;
 }
 
+}  // namespace
+
 // org expression
 int Run::Org(int) {
-    int32_t value;
-    if (PopValue(value) != KIND_NUMBER) return UndefinedLabel;  // an origin must be known in pass 1
+    const StackEntry operand = DataStack.Pop();
+    if (operand.kind != KIND_NUMBER) return UndefinedLabel;  // an origin must be known in pass 1
+    const int32_t value = operand.value;
     if (value < -32768 || value > 65535) return OutOfRange;
     uint16_t origin = static_cast<uint16_t>(value);
     if (Pass == 0 && IsUsed(origin)) return InvalidOrigin;
@@ -40,8 +46,9 @@ int Run::Segment(int arg) {
 // end [expression]
 int Run::End(int) {
     if (Marker == OperandCount::NoOperand) return 0;
-    int32_t value;
-    if (PopValue(value) == KIND_NUMBER) {
+    const StackEntry operand = DataStack.Pop();
+    const int32_t value = operand.value;
+    if (operand.kind == KIND_NUMBER) {
         if (MemSize != 0 && (value < 0 || value >= MemSize)) return OutOfRange;
         if (value < -32767 || value > 65535) return OutOfRange;
     }
@@ -53,8 +60,9 @@ int Run::End(int) {
 
 // label equ expression | label set expression | label = expression
 int Run::Equate(int arg) {
-    int32_t value;
-    const bool known = PopValue(value) == KIND_NUMBER;  // a value not known in this pass counts as 0
+    const StackEntry operand = DataStack.Pop();
+    const int32_t value = operand.value;                  // a value not known in this pass counts as 0
+    const bool known = operand.kind == KIND_NUMBER;
     HasLabel = 1;
     LabelValue = value;
     int result = SetIdentifier(Label, value, arg == 0 ? SYM_LABEL : SYM_SET, Constant);
@@ -69,7 +77,7 @@ int Run::Equate(int arg) {
 // include "file"
 int Run::Include(int) {
     std::string name;
-    if (!PopString(name)) return SyntaxError;
+    if (!PopString(DataStack, name)) return SyntaxError;
     return IncludeSearch(name);
 }
 
@@ -84,13 +92,17 @@ int Run::ListCtl(int arg) {
             return 0;
         case 2: {
             int32_t need = 99;
-            if (Marker == OperandCount::OneOperand && PopValue(need) == KIND_NUMBER && (need < 1 || need > 99)) return OutOfRange;
+            if (Marker == OperandCount::OneOperand) {
+                const StackEntry operand = DataStack.Pop();
+                need = operand.value;
+                if (operand.kind == KIND_NUMBER && (need < 1 || need > 99)) return OutOfRange;
+            }
             if (ListBeenOn && Listing > 0 && NumLines != 0 && LineNumber + need > NumLines) LineNumber = -1;
             return 0;
         }
         default: {
             std::string title;
-            if (!PopString(title)) return SyntaxError;
+            if (!PopString(DataStack, title)) return SyntaxError;
             ListTitle = title;
             return 0;
         }
@@ -107,7 +119,9 @@ int Run::Optimize(int arg) {
 int Run::Nop(int arg) {
     int32_t count = 1;
     if (Marker == OperandCount::OneOperand) {
-        if (PopValue(count) != KIND_NUMBER) return UndefinedLabel;
+        const StackEntry operand = DataStack.Pop();
+        if (operand.kind != KIND_NUMBER) return UndefinedLabel;
+        count = operand.value;
         if (count < -32768 || count > 65535 || static_cast<int16_t>(count) <= 0) return OutOfRange;
     }
     Cycles = count > 99 ? 99 : std::min(count * Cycles, 99);

@@ -8,33 +8,28 @@
 
 namespace qorv {
 
-int Run::Push(EntryKind kind, int32_t value, std::string text) {
-    if (DSP >= 99) return StackOverflow;  // the entry is not stored
-    StackEntry& entry = DataStack[++DSP];
+int ValueStack::Push(EntryKind kind, int32_t value, std::string text) {
+    if (dsp == Capacity - 1) return StackOverflow;
+    StackEntry& entry = entries[++dsp];
     entry.kind = kind;
     entry.value = kind == KIND_NUMBER ? value : 0;
     entry.text = std::move(text);
-    return 0;
+    return NoError;
 }
 
-EntryKind Run::PopValue(int32_t& value) {
-    if (DSP < 0) {
-        value = 0;
-        return KIND_UNDEFINED;
-    }
-    StackEntry& entry = DataStack[DSP--];
-    value = entry.value;
-    return entry.kind;
+StackEntry ValueStack::Pop() {
+    if (dsp < 0) return StackEntry{KIND_UNDEFINED, 0, std::string()};
+    return std::move(entries[dsp--]);
 }
 
 // primary -> * | $
-int Run::PushLocation(int) { return Push(KIND_NUMBER, LocationCounter); }
+int Run::PushLocation(int) { return DataStack.Push(KIND_NUMBER, LocationCounter); }
 
 // primary -> <string>: a character constant of 0, 1, 2 or 4 characters
 int Run::MakeNumber(int) {
     // Only a malformed statement has a value instead of the string here; it fails as a syntax error.
-    if (DSP < 0 || DataStack[DSP].kind != KIND_STRING) return 0;
-    std::string text = std::move(DataStack[DSP--].text);
+    if (!DataStack.Top() || DataStack.Top()->kind != KIND_STRING) return NoError;
+    std::string text = DataStack.Pop().text;
     size_t length = ConvertString(text);
     auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(text[i])); };
     uint32_t value;
@@ -54,17 +49,15 @@ int Run::MakeNumber(int) {
         default:
             return OutOfRange;
     }
-    return Push(KIND_NUMBER, static_cast<int32_t>(value));
+    return DataStack.Push(KIND_NUMBER, static_cast<int32_t>(value));
 }
 
 int Run::Binary(int op) {
-    if (DSP < 1) return SyntaxError;
-    const StackEntry& left = DataStack[DSP - 1];
-    const StackEntry& right = DataStack[DSP];
-    bool known = left.kind != KIND_UNDEFINED && right.kind != KIND_UNDEFINED;
+    if (DataStack.Size() < 2) return SyntaxError;
+    const Operand right(DataStack.Pop());
+    const Operand left(DataStack.Pop());
     int32_t l = left.value, r = right.value;
-    DSP -= 2;
-    if (!known) return Push(KIND_UNDEFINED, 0);
+    if (!left.known || !right.known) return DataStack.Push(KIND_UNDEFINED, 0);
     uint32_t ul = static_cast<uint32_t>(l), ur = static_cast<uint32_t>(r);
     uint32_t shift = ur & 0xFFFF;  // one bit per step: 32 steps or more leave nothing but the sign
     uint32_t result;
@@ -98,12 +91,12 @@ int Run::Binary(int op) {
         case BinaryOperator::LogicalAnd: result = l != 0 && r != 0; break;
         default: return SyntaxError;
     }
-    return Push(KIND_NUMBER, static_cast<int32_t>(result));
+    return DataStack.Push(KIND_NUMBER, static_cast<int32_t>(result));
 }
 
 int Run::Unary(int op) {
-    if (DSP < 0) return SyntaxError;
-    StackEntry& top = DataStack[DSP];
+    if (!DataStack.Top()) return SyntaxError;
+    StackEntry& top = *DataStack.Top();
     if (top.kind == KIND_UNDEFINED) return 0;
     uint32_t v = static_cast<uint32_t>(top.value);
     switch (op) {

@@ -34,8 +34,8 @@ bool Run::IsUsed(uint16_t address) const { return (UsedMap[address >> 3] >> (add
 
 // memsize expression
 int Run::SetMemSize(int) {
-    if (DSP < 0) return SyntaxError;
-    const StackEntry entry = DataStack[DSP--];
+    if (!DataStack.Top()) return SyntaxError;
+    const StackEntry entry = DataStack.Pop();
     if (entry.kind == KIND_UNDEFINED) return UndefinedLabel;
     if (entry.kind != KIND_NUMBER) return OutOfRange;
     const int32_t v = entry.value;

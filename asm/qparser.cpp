@@ -16,7 +16,7 @@ bool Active(const Run& run) { return run.ConditionStack[run.ConditionSP].active 
 bool IsLineEnd(int token) { return token == T_NEWLINE || token == T_NEWLINE2; }
 
 void ResetLine(Run& run) {
-    run.DSP = -1;
+    run.DataStack.Clear();
     run.Overwrite = 0;
     run.Feed = 0;
     run.HasLabel = 0;
@@ -30,7 +30,7 @@ void ResetLine(Run& run) {
 bool SkipLine(Run& run) {
     for (;;) {
         int token = run.Scanner(1);
-        run.DSP = -1;  // nothing uses the values of a skipped line: they must not fill the stack
+        run.DataStack.Clear();  // nothing uses the values of a skipped line: they must not fill the stack
         if (IsLineEnd(token)) return true;
         if (token == T_END_OF_INPUT) return false;
     }
@@ -151,11 +151,8 @@ void Run::QuickParser() {
 
 // if expression
 int Run::PushIf(int) {
-    bool condition = false;
-    if (DSP >= 0) {
-        condition = DataStack[DSP].kind == KIND_NUMBER && DataStack[DSP].value != 0;
-        --DSP;
-    }
+    const StackEntry operand = DataStack.Pop();
+    const bool condition = operand.kind == KIND_NUMBER && operand.value != 0;
     if (NestedIfs != 0) {
         ++NestedIfs;
     } else if (ConditionStack[ConditionSP].active) {

@@ -15,6 +15,7 @@
 #include "errors.h"
 #include "grammar_codes.h"
 #include "symbols.h"
+#include "values.h"
 
 namespace qorv {
 
@@ -35,15 +36,6 @@ struct RunExit {
 
 // Codes the scanner returns beside the grammar's tokens (grammar_codes.h).
 enum : int { T_END_OF_INPUT = 1000, T_BAD_TOKEN = -1, T_BAD_STRING = -2 };
-
-// Value stack entry kinds.
-enum EntryKind : uint8_t { KIND_NUMBER = 1, KIND_STRING = 2, KIND_UNDEFINED = 3 };
-
-struct StackEntry {
-    EntryKind kind = KIND_NUMBER;
-    int32_t value = 0;   // number; 0 for undefined
-    std::string text;    // string entries own their text (may hold NUL bytes after ConvertString)
-};
 
 // One entry of the input stack, shared by source files and macro expansions.
 struct SourceFrame {
@@ -261,17 +253,12 @@ public:
     int SetSize(int arg);
 
     // ---- Expressions (expr.cpp) ----
-    StackEntry DataStack[100];
-    int DSP = -1;
-    // 0, or 5 ("Stack overflow") when the stack is full; the caller reports it.
-    int Push(EntryKind kind, int32_t value, std::string text = std::string());
+    ValueStack DataStack;
     int PushLocation(int arg);
     int MakeNumber(int arg);
     int Binary(int op);
     int Unary(int op);
     static size_t ConvertString(std::string& text);
-    // Removes the top entry; returns its kind and its value (0 unless a number; empty stack: undefined).
-    EntryKind PopValue(int32_t& value);
 
     // ---- Data directives (data.cpp) ----
     uint8_t StringCharMap[256] = {};
@@ -296,7 +283,6 @@ public:
     int Optimize(int arg);
     int Nop(int arg);
     int Return(int arg);
-    bool PopString(std::string& text);  // removes a string entry from the top
 
     // ---- Macros (macro.cpp) ----
     int BuildMacro(int arg);
@@ -345,12 +331,6 @@ public:
     int AddressQop7(int base);
     int AddrAxsQop(int base);
     int AddrLaxQop(int base);
-    // An operand taken off the value stack; an undefined one (a forward reference) reads as 0.
-    struct Operand {
-        bool known;
-        int32_t value;
-    };
-    Operand PopOperand();
     bool AddressInRange(const Operand& op) const;  // plain addresses and jump/branch targets
     // The general encoder: forms 2 to 8 of Marker (8: zero-page-only indexed) from the base opcode.
     int Address(int base, int form);

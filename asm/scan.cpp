@@ -137,7 +137,7 @@ int Run::EndOfLine() const { return StructBusy ? T_NEWLINE2 : T_NEWLINE; }
 int Run::PushToken(int code, EntryKind kind, int32_t value, std::string text) {
     // A value that no longer fits on the stack is reported here; the parser sees the error count
     // grow and abandons the statement.
-    int error = Push(kind, value, std::move(text));
+    int error = DataStack.Push(kind, value, std::move(text));
     if (error == 0) return code;
     Error(error);
     return T_BAD_TOKEN;

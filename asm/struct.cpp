@@ -10,20 +10,18 @@ namespace {
 
 // An operand off the value stack: an undefined one is an error here, as is a missing number.
 int PopNumber(Run& run, int32_t& value) {
-    if (run.DSP < 0) return SyntaxError;
-    const StackEntry& entry = run.DataStack[run.DSP];
-    if (entry.kind == KIND_UNDEFINED) return UndefinedLabel;
-    if (entry.kind != KIND_NUMBER) return SyntaxError;
-    value = entry.value;
-    --run.DSP;
-    return 0;
+    const StackEntry* top = run.DataStack.Top();
+    if (!top || top->kind == KIND_STRING) return SyntaxError;
+    if (top->kind == KIND_UNDEFINED) return UndefinedLabel;
+    value = run.DataStack.Pop().value;
+    return NoError;
 }
 
 int PopName(Run& run, std::string& name) {
-    if (run.DSP < 0 || run.DataStack[run.DSP].kind != KIND_STRING) return SyntaxError;
-    name = std::move(run.DataStack[run.DSP].text);
-    --run.DSP;
-    return 0;
+    const StackEntry* top = run.DataStack.Top();
+    if (!top || top->kind != KIND_STRING) return SyntaxError;
+    name = run.DataStack.Pop().text;
+    return NoError;
 }
 
 int32_t SignExtended(uint16_t offset) { return static_cast<int16_t>(offset); }

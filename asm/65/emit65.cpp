@@ -33,7 +33,7 @@ constexpr CpuVariant kVariants[] = {
 
 constexpr int kJmp = 0x4C, kBra = 0x80;
 
-bool Within(const Run::Operand& op, int32_t low, int32_t high) {
+bool Within(const Operand& op, int32_t low, int32_t high) {
     return !op.known || (op.value >= low && op.value <= high);
 }
 
@@ -48,12 +48,6 @@ const char* Run::SetCPU() {
     return variant.name;
 }
 
-Run::Operand Run::PopOperand() {
-    if (DSP < 0) return {false, 0};
-    StackEntry& entry = DataStack[DSP--];
-    return {entry.kind != KIND_UNDEFINED, entry.kind == KIND_UNDEFINED ? 0 : entry.value};
-}
-
 bool Run::AddressInRange(const Operand& op) const {
     if (MemSize != 0) return Within(op, 0, MemSize - 1);
     return Within(op, -32767, 65535);
@@ -62,7 +56,7 @@ bool Run::AddressInRange(const Operand& op) const {
 // Immediate: the opcode goes out before the value is checked.
 int Run::EncodeImmediate(int opcode) {
     Emit(opcode);
-    Operand op = PopOperand();
+    Operand op(DataStack.Pop());
     if (!Within(op, -128, 255)) return OutOfRange;
     EmitB(op.value & 0xFF);
     return 0;
@@ -72,7 +66,7 @@ int Run::EncodeImmediate(int opcode) {
 int Run::EncodeZeroPage(int opcode, bool noLongPrefix) {
     Emit(opcode);
     if (noLongPrefix && SizeFlag == SizePrefix::ForceAbsolute) return SyntaxError;
-    Operand op = PopOperand();
+    Operand op(DataStack.Pop());
     if (!Within(op, 0, 255)) return OutOfRange;
     EmitB(op.value & 0xFF);
     return 0;
@@ -80,7 +74,7 @@ int Run::EncodeZeroPage(int opcode, bool noLongPrefix) {
 
 // Address,y where the family has no zero-page,y opcode: always two operand bytes.
 int Run::EncodeAbsolute(int opcode) {
-    Operand op = PopOperand();
+    Operand op(DataStack.Pop());
     if (!Within(op, -32768, 65535)) return OutOfRange;
     Emit(opcode);
     EmitW(op.value & 0xFFFF);
@@ -89,7 +83,7 @@ int Run::EncodeAbsolute(int opcode) {
 
 // Plain address and address,x: zero page or absolute.
 int Run::EncodeChoice(int zeroPage, int absolute, int form) {
-    Operand op = PopOperand();
+    Operand op(DataStack.Pop());
     if (form == Plain ? !AddressInRange(op) : !Within(op, -32768, 65535)) return OutOfRange;
     bool isAbsolute;
     if (Pass == 1 && NoOpt == 0)
@@ -268,14 +262,14 @@ int Run::EmitJmp(int32_t target) {
 
 // bcc bcs beq bmi bne bpl bvc bvs: expression
 int Run::Branch(int base) {
-    Operand target = PopOperand();
+    Operand target(DataStack.Pop());
     if (!AddressInRange(target)) return OutOfRange;
     return EmitBranch(base, target);
 }
 
 // jsr: expression
 int Run::Call(int) {
-    Operand target = PopOperand();
+    Operand target(DataStack.Pop());
     if (!AddressInRange(target)) return OutOfRange;
     Emit(0x20);
     EmitW(target.value & 0xFFFF);
@@ -291,7 +285,7 @@ int Run::Jump(int isBra) {
     if (form != Plain && form != Indirect && form != IndirectX) return InvalidAddressingMode;
     bool extended = ExtInstr != k6502;
     if (form == IndirectX && !extended) return SyntaxError;
-    Operand target = PopOperand();
+    Operand target(DataStack.Pop());
     if (!AddressInRange(target)) return OutOfRange;
     if (form == Indirect) {
         if (!target.known) target.value = LocationCounter;
@@ -335,13 +329,13 @@ int Run::Jump(int isBra) {
 // bbr bbs (65SC02): bit , zero-page address , target
 int Run::BitBranch(int isSet) {
     if (ExtInstr != k65SC02) return SyntaxError;
-    Operand target = PopOperand();
+    Operand target(DataStack.Pop());
     if (!AddressInRange(target)) return OutOfRange;
     int offset;
     int result = BranchOffset(target, 3, offset);
-    Operand address = PopOperand();
+    Operand address(DataStack.Pop());
     if (!Within(address, 0, 255)) return OutOfRange;
-    Operand bit = PopOperand();
+    Operand bit(DataStack.Pop());
     if (!Within(bit, 0, 7)) return OutOfRange;
     Emit(isSet * 0x80 + bit.value * 0x10 + 0x0F);
     EmitB(address.value & 0xFF);
@@ -354,9 +348,9 @@ int Run::BitInstr(int isSet) {
     if (!isSet && Marker == OperandCount::OneOperand) return DefSpace(0);
     if (ExtInstr != k65SC02) return SyntaxError;
     Cycles = 5;
-    Operand address = PopOperand();
+    Operand address(DataStack.Pop());
     if (!Within(address, 0, 255)) return OutOfRange;
-    Operand bit = PopOperand();
+    Operand bit(DataStack.Pop());
     if (!Within(bit, 0, 7)) return OutOfRange;
     Emit(isSet * 0x80 + bit.value * 0x10 + 0x07);
     EmitB(address.value & 0xFF);

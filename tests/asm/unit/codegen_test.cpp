@@ -54,13 +54,8 @@ protected:
     }
 
     void Stack(const std::vector<Value>& values) {
-        run.DSP = -1;
-        for (const Value& v : values) {
-            StackEntry& e = run.DataStack[++run.DSP];
-            e.kind = v.kind;
-            e.value = v.value;
-            e.text = v.text;
-        }
+        run.DataStack.Clear();
+        for (const Value& v : values) ASSERT_EQ(run.DataStack.Push(v.kind, v.value, v.text), NoError);
     }
 
     // Runs an action as the statement loop does for a statement at `at`; returns its result.
@@ -468,7 +463,7 @@ TEST_F(Codegen, CharacterMap) {
     // cmap 250,1,2,3,4,5,6,7 fails at the seventh value after changing 250..255
     EXPECT_EQ(Do(&qorv::Run::CharMap, 0, 2, {N(250), N(1), N(2), N(3), N(4), N(5), N(6), N(7)}), kRange);
     for (int c = 250; c < 256; ++c) EXPECT_EQ(run.StringCharMap[c], c - 249);
-    EXPECT_EQ(run.DSP, -1);
+    EXPECT_EQ(run.DataStack.DSP(), -1);
     struct {
         const char* source;
         int marker;

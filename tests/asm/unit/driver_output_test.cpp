@@ -99,15 +99,15 @@ TEST_F(MemoryTest, SetMemSizeValues) {
     };
     for (const Case& c : cases) {
         run.MemSize = 777;
-        run.DSP = 0;
-        run.DataStack[0] = StackEntry{KIND_NUMBER, c.value, ""};
+        run.DataStack.Clear();
+        run.DataStack.Push(KIND_NUMBER, c.value);
         EXPECT_EQ(run.SetMemSize(0), c.result) << c.value;
         EXPECT_EQ(run.MemSize, c.size) << c.value;
-        EXPECT_EQ(run.DSP, -1);
+        EXPECT_EQ(run.DataStack.DSP(), -1);
     }
     run.MemSize = 777;
-    run.DSP = 0;
-    run.DataStack[0] = StackEntry{KIND_UNDEFINED, 0, ""};
+    run.DataStack.Clear();
+    run.DataStack.Push(KIND_UNDEFINED, 0);
     EXPECT_EQ(run.SetMemSize(0), 15);
     EXPECT_EQ(run.MemSize, 777);
 }
