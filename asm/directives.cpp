@@ -25,7 +25,7 @@ int Run::Org(int) {
     const int32_t value = operand.value;
     if (value < -32768 || value > 65535) return OutOfRange;
     uint16_t origin = static_cast<uint16_t>(value);
-    if (Pass == 0 && IsUsed(origin)) return InvalidOrigin;
+    if (Pass == 0 && Memory.IsUsed(origin)) return InvalidOrigin;
     HasLabel = 1;
     LocationCounter = origin;
     LabelValue = static_cast<int16_t>(origin);

@@ -383,7 +383,7 @@ int Run::Main(const std::vector<std::string>& args) {
     if (Listing == 0) Listing = NeverListing;
     if (Pass2Listing == 0) Pass2Listing = NeverListing;
 
-    if (Startup(Filler) != 0) Error(NoMemory);
+    if (Memory.Startup(Filler) != NoError) Error(NoMemory);
     FindSource();
     OpenFiles();
 

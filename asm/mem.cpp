@@ -8,7 +8,7 @@
 
 namespace qorv {
 
-int Run::Startup(int fill) {
+int MemoryImage::Startup(int fill) {
     try {
         MemoryBytes.assign(65536, 0);
         UsedMap.assign(8192, 0);
@@ -23,14 +23,20 @@ int Run::Startup(int fill) {
     return 0;
 }
 
-void Run::PutByte(uint16_t address, uint8_t byte) {
+void MemoryImage::PutByte(uint16_t address, uint8_t byte) {
     MemoryBytes[address] = byte;
     UsedMap[address >> 3] |= static_cast<uint8_t>(1u << (address & 7));
 }
 
-uint8_t Run::GetByte(uint16_t address) const { return MemoryBytes[address]; }
+uint8_t MemoryImage::GetByte(uint16_t address) const { return MemoryBytes[address]; }
 
-bool Run::IsUsed(uint16_t address) const { return (UsedMap[address >> 3] >> (address & 7)) & 1u; }
+bool MemoryImage::IsUsed(uint16_t address) const { return (UsedMap[address >> 3] >> (address & 7)) & 1u; }
+
+bool MemoryImage::AnyUsed(int32_t first, int32_t count) const {
+    for (int32_t a = first; a < first + count; ++a)
+        if (IsUsed(static_cast<uint16_t>(a))) return true;
+    return false;
+}
 
 // memsize expression
 int Run::SetMemSize(int) {
@@ -52,14 +58,12 @@ void Run::PrintUsageMap(int32_t size) {
     ListLine("");
     const int32_t end = size < 65536 ? size : 65536;
     for (int32_t row = 0; row < end; row += 64) {
-        bool any = false;
-        for (int i = 0; i < 8; ++i) any = any || UsedMap[row / 8 + i] != 0;
-        if (!any) continue;
+        if (!Memory.AnyUsed(row, 64)) continue;
         char head[16];
         std::snprintf(head, sizeof head, "%04x : ", static_cast<unsigned>(row));
         std::string line = head;
         for (int i = 0; i < 64; ++i) {
-            line += IsUsed(static_cast<uint16_t>(row + i)) ? 'x' : '-';
+            line += Memory.IsUsed(static_cast<uint16_t>(row + i)) ? 'x' : '-';
             if (i % 16 == 15) line += ' ';
         }
         ListLine(line);

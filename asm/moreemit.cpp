@@ -29,8 +29,8 @@ int Run::EmitB(int byte) {
     }
     const auto address = static_cast<uint16_t>(LocationCounter + ByteCount);
     // Pass 2 rewrites the same addresses with final values, so only pass 1 can see a clash.
-    if (Pass == 0 && IsUsed(address)) Overwrite = OverwritingMemory;
-    PutByte(address, static_cast<uint8_t>(byte));
+    if (Pass == 0 && Memory.IsUsed(address)) Overwrite = OverwritingMemory;
+    Memory.PutByte(address, static_cast<uint8_t>(byte));
     ++ByteCount;
     if (MemSize != 0 && LocationCounter >= MemSize) Overwrite = OutsideMemory;
     return Overwrite;
@@ -53,7 +53,7 @@ int Run::Emit(int value) {
 
 void Run::WriteBinary(const std::string& name, int format, int32_t end) {
     end = std::clamp<int32_t>(end, 0, 65536);
-    auto used = [this](int32_t a) { return IsUsed(static_cast<uint16_t>(a)); };
+    auto used = [this](int32_t a) { return Memory.IsUsed(static_cast<uint16_t>(a)); };
     const bool listToFile = ListStream && !ListToStdout;
     char text[128];
 
@@ -93,7 +93,7 @@ void Run::WriteBinary(const std::string& name, int format, int32_t end) {
             std::ofstream file(name, std::ios::out | std::ios::binary | std::ios::trunc);
             if (!file) CantCreate(name);
             if (Verbose) Out << "Writing " << FormatNames[0] << " file \"" << name << "\".\n";
-            file.write(reinterpret_cast<const char*>(MemoryBytes.data()) + low, high - low + 1);
+            file.write(reinterpret_cast<const char*>(Memory.Bytes(static_cast<uint16_t>(low))), high - low + 1);
             file.close();
             if (!file) CantCreate(name);
         }
@@ -128,8 +128,9 @@ void Run::WriteBinary(const std::string& name, int format, int32_t end) {
         AppendHex(out, static_cast<unsigned>(a), 4);
         if (!srec) out += "00";
         for (int32_t i = a; i <= last; ++i) {
-            AppendHex(out, MemoryBytes[i], 2);
-            sum += MemoryBytes[i];
+            const uint8_t byte = Memory.GetByte(static_cast<uint16_t>(i));
+            AppendHex(out, byte, 2);
+            sum += byte;
         }
         // S-records carry the ones' complement of the sum, Intel hex its two's complement.
         AppendHex(out, srec ? (~sum & 0xFF) : (-sum & 0xFF), 2);

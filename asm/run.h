@@ -14,6 +14,7 @@
 
 #include "errors.h"
 #include "grammar_codes.h"
+#include "memory.h"
 #include "symbols.h"
 #include "values.h"
 
@@ -138,15 +139,10 @@ public:
     void ListLine(const std::string& text);
 
     // ---- Memory image and byte emission (mem.cpp, moreemit.cpp) ----
-    std::vector<uint8_t> MemoryBytes;   // 65536 bytes
-    std::vector<uint8_t> UsedMap;       // 8192 bytes, one bit per address
+    MemoryImage Memory;
     uint16_t MemSize = 0;               // 0 means 65536
     uint16_t LocationCounter = 0;
     int ByteCount = 0, Overwrite = 0, CurrSegment = 0;
-    int Startup(int fill);
-    void PutByte(uint16_t address, uint8_t byte);
-    uint8_t GetByte(uint16_t address) const;
-    bool IsUsed(uint16_t address) const;  // written in this run (pass 1 and 2 alike)
     int EmitB(int byte);
     int EmitW(int value);
     int EmitL(int32_t value);

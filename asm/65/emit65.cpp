@@ -87,7 +87,7 @@ int Run::EncodeChoice(int zeroPage, int absolute, int form) {
     if (form == Plain ? !AddressInRange(op) : !Within(op, -32768, 65535)) return OutOfRange;
     bool isAbsolute;
     if (Pass == 1 && NoOpt == 0)
-        isAbsolute = (GetByte(LocationCounter) & 0xFF) == absolute;  // repeat pass 1's choice
+        isAbsolute = Memory.GetByte(LocationCounter) == absolute;  // repeat pass 1's choice
     else if (op.known)
         isAbsolute = (op.value & 0xFF00) != 0;
     else
@@ -314,13 +314,13 @@ int Run::Jump(int isBra) {
         if (ExtInstr == k65SC02 && distance >= -128 && distance <= 127) return EmitBranch(kBra, target);
         return EmitJmp(target.value);
     }
-    int stored = GetByte(LocationCounter) & 0xFF;
+    int stored = Memory.GetByte(LocationCounter);
     if (stored == kJmp) return EmitJmp(target.value);
     if (stored == kBra && extended) return EmitBranch(kBra, target);
     // Pass 1 assembled something else here: the passes no longer agree.
     char text[80];
     std::snprintf(text, sizeof text, "Internal error: jump %02x %02x in line %u\n", stored,
-                  GetByte(static_cast<uint16_t>(LocationCounter + 1)) & 0xFF,
+                  Memory.GetByte(static_cast<uint16_t>(LocationCounter + 1)),
                   static_cast<unsigned>(CurrentLine2()));
     Out << text;
     throw RunExit{ExitInternal};

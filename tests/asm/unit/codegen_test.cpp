@@ -48,7 +48,7 @@ protected:
     qorv::Run run{out, err};
 
     void SetUp() override {
-        ASSERT_EQ(run.Startup(0xFFFF), 0);
+        ASSERT_EQ(run.Memory.Startup(0xFFFF), NoError);
         run.Marker = 0;
         run.CharMap(0);  // identity, as at the start of each pass
     }
@@ -74,7 +74,7 @@ protected:
     Bytes Emitted() const {
         Bytes bytes;
         for (int i = 0; i < run.ByteCount; ++i)
-            bytes.push_back(run.GetByte(static_cast<uint16_t>(run.LocationCounter + i)) & 0xFF);
+            bytes.push_back(run.Memory.GetByte(static_cast<uint16_t>(run.LocationCounter + i)) & 0xFF);
         return bytes;
     }
 

@@ -21,7 +21,7 @@ struct MemoryTest : ::testing::Test {
     qorv::Run run{out, err};
     test::Scratch dir;
 
-    void SetUp() override { ASSERT_EQ(run.Startup(0xFFFF), 0); }
+    void SetUp() override { ASSERT_EQ(run.Memory.Startup(0xFFFF), NoError); }
 
     // Emits bytes as one statement at the given address.
     void Statement(uint16_t at, std::vector<int> bytes) {
@@ -37,7 +37,7 @@ struct MemoryTest : ::testing::Test {
 TEST_F(MemoryTest, FillPatterns) {
     EXPECT_EQ(At(run, 0), Unused(0xFF));
     EXPECT_EQ(At(run, 0xFFFF), Unused(0xFF));
-    ASSERT_EQ(run.Startup(0), 0);
+    ASSERT_EQ(run.Memory.Startup(0), NoError);
     EXPECT_EQ(At(run, 0x1234), Unused(0x00));
 }
 
@@ -168,7 +168,7 @@ TEST_F(MemoryTest, RecordFilesWithoutCode) {
 }
 
 TEST_F(MemoryTest, ZeroFillGivesStartAddressZero) {
-    ASSERT_EQ(run.Startup(0), 0);
+    ASSERT_EQ(run.Memory.Startup(0), NoError);
     run.Filler = 0;
     run.Verbose = 1;
     run.WriteBinary(Path("a.hex"), 2, 65536);

@@ -18,7 +18,7 @@ inline std::ostream& operator<<(std::ostream& out, const Cell& c) {
 }
 inline Cell At(const Run& run, int address) {
     auto a = static_cast<uint16_t>(address);
-    return {run.IsUsed(a), run.GetByte(a)};
+    return {run.Memory.IsUsed(a), run.Memory.GetByte(a)};
 }
 inline Cell Used(int byte) { return {true, byte}; }
 inline Cell Unused(int byte) { return {false, byte}; }
