@@ -68,7 +68,7 @@ int Run::Equate(int arg) {
     int result = SetIdentifier(Label, value, arg == 0 ? SYM_LABEL : SYM_SET, Constant);
     // A set value from a forward reference is no known 0: code sized on it in pass 1 would be cut
     // to zero page, and pass 2 would repeat that size with the final address.
-    if (result == NoError && arg != 0 && !known) Symbols.find(Label)->second.pending = true;
+    if (result == NoError && arg != 0 && !known) Symbols.Find(Label)->pending = true;
     // A phase error too: a constant whose pass-2 value differs would otherwise keep its pass-1
     // value silently.
     return result;

@@ -138,7 +138,7 @@ void Run::CantCreate(const std::string& name) {
 bool Run::ReadOptions(const std::vector<std::string>& args) {
     listFileName.clear();
     binFileName.clear();
-    Symbols.clear();
+    Symbols.Clear();
     bool haveSource = false;
     auto appendPath = [this](const std::string& entry) {
         if (includePath.size() > 1) includePath += ';';

@@ -74,7 +74,7 @@ Next Statement(Run& run, int token) {
         }
     } else {
         SymbolNode* node = nullptr;
-        if (run.SearchTree(run.Identifier, node) == Found && node->type == SYM_MACRO) {
+        if (run.Symbols.SearchTree(run.Identifier, node) == Found && node->type == SYM_MACRO) {
             std::string arguments = run.MacroCallText(run.input);
             run.input = "";  // the arguments were the rest of the line
             run.PushMacro(node->name, node->body.c_str(), arguments);

@@ -196,8 +196,8 @@ public:
     int Endif(int arg);
 
     // ---- Symbols (tree.cpp) ----
-    SymbolTable Symbols;
-    int SearchTree(std::string_view name, SymbolNode*& node);
+    SymbolTree Symbols;
+    // Symbols.SetIdentifier in the current pass.
     int SetIdentifier(std::string_view name, int32_t value, int type, int flags);
     int GetIdentifier(std::string_view name, int32_t& value);
     void CheckLabels();

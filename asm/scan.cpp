@@ -268,7 +268,7 @@ int Run::ScanIdentifier(int mode) {
         if (Pass != 0) {
             // A set value from a forward reference used above its definition has no value here
             // in either pass: reported, not read as the placeholder 0.
-            if (Symbols.find(std::string_view(Identifier, length))->second.type == SYM_SET) {
+            if (Symbols.Find(std::string_view(Identifier, length))->type == SYM_SET) {
                 Error(UndefinedLabel);
                 return T_BAD_TOKEN;
             }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <new>
 #include <ostream>
 #include <string>
 
@@ -38,17 +37,6 @@ static_assert(kRank['A'] + 1 == kRank['a'] && kRank['a'] < kRank['B'] && kRank['
                   kRank['9'] < kRank['_'] && kRank['/'] < kRank['A'] && kRank[0x1F] < kRank[' '],
               "capitals just before small letters, digits after letters, underscore after digits");
 
-// A new node; running out of memory here ends the run ("No memory") like any other allocation.
-void Enter(Run& run, SymbolTable::iterator hint, std::string_view name, int32_t value, int type, int flags) {
-    try {
-        SymbolNode node{std::string(name), std::string(), static_cast<uint8_t>(type),
-                        static_cast<uint8_t>(flags), value};
-        run.Symbols.emplace_hint(hint, std::string(name), std::move(node));
-    } catch (const std::bad_alloc&) {
-        run.Error(NoMemory);
-    }
-}
-
 std::string RightAligned(const std::string& text, size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
@@ -64,13 +52,19 @@ int strcmpxyz(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
+// A new node. Running out of memory here ends the run ("No memory") like any other allocation.
+void SymbolTree::Enter(Nodes::iterator hint, std::string_view name, int32_t value, int type, int flags) {
+    SymbolNode node{std::string(name), std::string(), static_cast<uint8_t>(type), static_cast<uint8_t>(flags), value};
+    nodes.emplace_hint(hint, std::string(name), std::move(node));
+}
+
 // Found: node is the name's node. Otherwise node is its neighbour in collation order, the name
 // belonging before it (InsertBefore) or after it (InsertAfter), or null in an empty table.
-int Run::SearchTree(std::string_view name, SymbolNode*& node) {
+int SymbolTree::SearchTree(std::string_view name, SymbolNode*& node) {
     node = nullptr;
-    if (Symbols.empty()) return TreeEmpty;
-    auto it = Symbols.lower_bound(name);
-    if (it == Symbols.end()) {
+    if (nodes.empty()) return TreeEmpty;
+    auto it = nodes.lower_bound(name);
+    if (it == nodes.end()) {
         node = &std::prev(it)->second;
         return InsertAfter;
     }
@@ -78,11 +72,11 @@ int Run::SearchTree(std::string_view name, SymbolNode*& node) {
     return strcmpxyz(it->first, name) == 0 ? Found : InsertBefore;
 }
 
-int Run::SetIdentifier(std::string_view name, int32_t value, int type, int flags) {
-    auto it = Symbols.lower_bound(name);
-    if (it == Symbols.end() || strcmpxyz(it->first, name) != 0) {
-        Enter(*this, it, name, value, type, flags);
-        return 0;
+int SymbolTree::SetIdentifier(std::string_view name, int32_t value, int type, int flags, int pass) {
+    auto it = nodes.lower_bound(name);
+    if (it == nodes.end() || strcmpxyz(it->first, name) != 0) {
+        Enter(it, name, value, type, flags);
+        return NoError;
     }
     SymbolNode& node = it->second;
     if (node.type != SYM_LABEL) {
@@ -90,26 +84,38 @@ int Run::SetIdentifier(std::string_view name, int32_t value, int type, int flags
         node.type = static_cast<uint8_t>(type);
         node.flags = static_cast<uint8_t>(flags);
         node.pending = false;
-        return 0;
+        return NoError;
     }
-    if (Pass == 0) return LabelRedefined;
+    if (pass == 0) return LabelRedefined;
     return node.value == value ? NoError : PhaseError;  // a fixed label keeps its pass-1 value
 }
 
+SymbolNode* SymbolTree::Find(std::string_view name) {
+    auto it = nodes.lower_bound(name);
+    return it != nodes.end() && strcmpxyz(it->first, name) == 0 ? &it->second : nullptr;
+}
+
+void SymbolTree::AddUndefined(std::string_view name, int32_t line) {
+    Enter(nodes.lower_bound(name), name, line, SYM_UNDEFINED, 0);
+}
+
+int Run::SetIdentifier(std::string_view name, int32_t value, int type, int flags) {
+    return Symbols.SetIdentifier(name, value, type, flags, Pass);
+}
+
 int Run::GetIdentifier(std::string_view name, int32_t& value) {
-    auto it = Symbols.lower_bound(name);
-    if (it != Symbols.end() && strcmpxyz(it->first, name) == 0) {
-        value = it->second.value;
-        if (it->second.pending) {
+    if (SymbolNode* node = Symbols.Find(name)) {
+        value = node->value;
+        if (node->pending) {
             value = 0;
             return SYM_UNDEFINED;
         }
-        return it->second.type;
+        return node->type;
     }
     value = 0;
     if (specialIfMode) return SYM_LABEL;  // an unknown name in a condition reads as 0
     value = CurrentLine();
-    Enter(*this, it, name, value, SYM_UNDEFINED, 0);
+    Symbols.AddUndefined(name, value);
     return SYM_UNDEFINED;
 }
 

@@ -399,11 +399,11 @@ TEST_F(Codegen, VariantsDefineLabelsAndIds) {
         EXPECT_STREQ(name, c.name);
         EXPECT_EQ(fresh.Symbols.size(), c.labels.size());
         for (const std::string& label : c.labels) {
-            auto node = fresh.Symbols.find(label);
-            ASSERT_NE(node, fresh.Symbols.end()) << label;
-            EXPECT_EQ(node->second.value, 1);
-            EXPECT_EQ(node->second.type, SYM_LABEL);
-            EXPECT_EQ(node->second.flags, 0x50);
+            const SymbolNode* node = fresh.Symbols.Find(label);
+            ASSERT_NE(node, nullptr) << label;
+            EXPECT_EQ(node->value, 1);
+            EXPECT_EQ(node->type, SYM_LABEL);
+            EXPECT_EQ(node->flags, Constant);
         }
     }
 }

@@ -89,18 +89,18 @@ TEST(Collation, RanksLettersDigitsAndPunctuation) {
 
 TEST_F(Front, SearchTreeReportsWhereANameBelongs) {
     qorv::SymbolNode* node = nullptr;
-    EXPECT_EQ(run.SearchTree("a", node), 1);
+    EXPECT_EQ(run.Symbols.SearchTree("a", node), qorv::TreeEmpty);
     ASSERT_EQ(run.SetIdentifier("beta", 2, qorv::SYM_LABEL, 0), 0);
     ASSERT_EQ(run.SetIdentifier("delta", 4, qorv::SYM_LABEL, 0), 0);
 
-    ASSERT_EQ(run.SearchTree("beta", node), 4);
+    ASSERT_EQ(run.Symbols.SearchTree("beta", node), qorv::Found);
     EXPECT_EQ(node->name, "beta");
     EXPECT_EQ(node->value, 2);
-    ASSERT_EQ(run.SearchTree("alpha", node), 2);  // before beta
+    ASSERT_EQ(run.Symbols.SearchTree("alpha", node), qorv::InsertBefore);  // before beta
     EXPECT_EQ(node->name, "beta");
-    ASSERT_EQ(run.SearchTree("charlie", node), 2);  // before delta
+    ASSERT_EQ(run.Symbols.SearchTree("charlie", node), qorv::InsertBefore);  // before delta
     EXPECT_EQ(node->name, "delta");
-    ASSERT_EQ(run.SearchTree("zeta", node), 3);  // after delta
+    ASSERT_EQ(run.Symbols.SearchTree("zeta", node), qorv::InsertAfter);  // after delta
     EXPECT_EQ(node->name, "delta");
 }
 
@@ -109,23 +109,23 @@ TEST_F(Front, SetIdentifierResults) {
     EXPECT_EQ(run.SetIdentifier("start", 0x1000, qorv::SYM_LABEL, 5), 0);
     EXPECT_EQ(run.SetIdentifier("start", 0x2000, qorv::SYM_LABEL, 5), qorv::LabelRedefined);
     EXPECT_EQ(run.SetIdentifier("start", 0x2000, qorv::SYM_SET, 0x50), qorv::LabelRedefined);
-    EXPECT_EQ(run.Symbols.at("start").value, 0x1000);
+    EXPECT_EQ(run.Symbols.Find("start")->value, 0x1000);
     EXPECT_EQ(run.SetIdentifier("x", 1, qorv::SYM_SET, 0x50), 0);
     EXPECT_EQ(run.SetIdentifier("x", 2, qorv::SYM_SET, 0x50), 0);
-    EXPECT_EQ(run.Symbols.at("x").value, 2);
+    EXPECT_EQ(run.Symbols.Find("x")->value, 2);
     EXPECT_EQ(run.SetIdentifier("x", 3, qorv::SYM_LABEL, 0x05), 0);  // a set value becomes a label
-    EXPECT_EQ(run.Symbols.at("x").type, qorv::SYM_LABEL);
-    EXPECT_EQ(run.Symbols.at("x").flags, 0x05);
+    EXPECT_EQ(run.Symbols.Find("x")->type, qorv::SYM_LABEL);
+    EXPECT_EQ(run.Symbols.Find("x")->flags, 0x05);
     EXPECT_EQ(run.SetIdentifier("x", 4, qorv::SYM_SET, 0x50), qorv::LabelRedefined);
     EXPECT_EQ(run.SetIdentifier("m", 0, qorv::SYM_MACRO, 0), 0);
     EXPECT_EQ(run.SetIdentifier("m", 7, qorv::SYM_LABEL, 0), 0);  // a label replaces a macro
-    EXPECT_EQ(run.Symbols.at("m").type, qorv::SYM_LABEL);
+    EXPECT_EQ(run.Symbols.Find("m")->type, qorv::SYM_LABEL);
 
     // Pass 2: the same value is accepted, a different one is a phase error and is not stored.
     run.Pass = 1;
     EXPECT_EQ(run.SetIdentifier("start", 0x1000, qorv::SYM_LABEL, 5), 0);
     EXPECT_EQ(run.SetIdentifier("start", 0x1003, qorv::SYM_LABEL, 5), qorv::PhaseError);
-    EXPECT_EQ(run.Symbols.at("start").value, 0x1000);
+    EXPECT_EQ(run.Symbols.Find("start")->value, 0x1000);
 }
 
 TEST_F(Front, GetIdentifierEntersUnknownNamesWithTheMainFileLine) {
@@ -138,17 +138,17 @@ TEST_F(Front, GetIdentifierEntersUnknownNamesWithTheMainFileLine) {
 
     int32_t value = -1;
     EXPECT_EQ(run.GetIdentifier("later", value), qorv::SYM_UNDEFINED);
-    EXPECT_EQ(run.Symbols.at("later").type, qorv::SYM_UNDEFINED);
-    EXPECT_EQ(run.Symbols.at("later").value, 30);
+    EXPECT_EQ(run.Symbols.Find("later")->type, qorv::SYM_UNDEFINED);
+    EXPECT_EQ(run.Symbols.Find("later")->value, 30);
     run.FileStack.front().line = 31;
     EXPECT_EQ(run.GetIdentifier("later", value), qorv::SYM_UNDEFINED);
-    EXPECT_EQ(run.Symbols.at("later").value, 30);  // the first reference counts
+    EXPECT_EQ(run.Symbols.Find("later")->value, 30);  // the first reference counts
 
     // In a condition an unknown name reads as a defined 0 and is not entered.
     run.specialIfMode = 1;
     EXPECT_EQ(run.GetIdentifier("FLAG", value), qorv::SYM_LABEL);
     EXPECT_EQ(value, 0);
-    EXPECT_EQ(run.Symbols.count("FLAG"), 0u);
+    EXPECT_EQ(run.Symbols.Find("FLAG"), nullptr);
 
     run.SetIdentifier("known", -5, qorv::SYM_SET, 0x50);
     EXPECT_EQ(run.GetIdentifier("known", value), qorv::SYM_SET);
@@ -162,7 +162,7 @@ TEST_F(Front, SetValueFromAForwardReferenceIsNoKnownZero) {
     EXPECT_EQ(run.Equate(1), 0);
     EXPECT_EQ(run.GetIdentifier("scr", value), qorv::SYM_UNDEFINED);
     EXPECT_EQ(value, 0);
-    EXPECT_EQ(run.Symbols.at("scr").type, qorv::SYM_SET);  // defined: not an undefined-name error
+    EXPECT_EQ(run.Symbols.Find("scr")->type, qorv::SYM_SET);  // defined: not an undefined-name error
     // A later definition with a value ends the wait, whether set or a label.
     run.DataStack.Push(KIND_NUMBER, 5);
     EXPECT_EQ(run.Equate(1), 0);
@@ -218,8 +218,8 @@ TEST_F(Front, CheckLabelsReportsUndefinedNamesAndWritesTheDebugSymbols) {
                                "\0",
                                27);
     EXPECT_EQ(debug->str(), expected);
-    EXPECT_EQ(run.Symbols.at("lbl").flags, 0x05);
-    EXPECT_EQ(run.Symbols.at("big").flags, 0xD0);
+    EXPECT_EQ(run.Symbols.Find("lbl")->flags, 0x05);
+    EXPECT_EQ(run.Symbols.Find("big")->flags, 0xD0);
 }
 
 TEST_F(Front, DebugSymbolNamesAreCutToTheirLengthByte) {
@@ -355,7 +355,7 @@ TEST_F(Front, StructureMode) {
     EXPECT_EQ(run.Feed, 0);
     EXPECT_EQ(Tokens(" db count"), (std::vector<int>{44, 5}));
     EXPECT_EQ(Stack(), std::vector<std::string>{"'count'"});  // a name, not a value
-    EXPECT_EQ(run.Symbols.count("count"), 0u);
+    EXPECT_EQ(run.Symbols.Find("count"), nullptr);
     EXPECT_EQ(Tokens(" align ds dd dw label end struct"), (std::vector<int>{43, 46, 45, 47, 50, 48, 52}));
     SetLine(" db 1");
     run.Scanner(0);
@@ -377,7 +377,7 @@ TEST_F(Front, SymbolsInOperands) {
     InMainFile(7);
     EXPECT_EQ(Tokens(" five+later+mac"), (std::vector<int>{1, 28, 1, 28, 1}));
     EXPECT_EQ(Stack(), (std::vector<std::string>{"5", "?", "?"}));
-    EXPECT_EQ(run.Symbols.at("later").value, 7);
+    EXPECT_EQ(run.Symbols.Find("later")->value, 7);
     // A name in the label column is never a value.
     EXPECT_EQ(Tokens("five"), std::vector<int>{5});
     EXPECT_EQ(run.DataStack.DSP(), -1);
