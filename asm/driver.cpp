@@ -293,8 +293,7 @@ void Run::OpenFiles() {
     if (debugInfo) {
         debugName = StripExtension(binFileName) + ".dbg";
         if (IsMainSource(debugName)) CantCreate(debugName);
-        DebugFile = CreateBinary(debugName, DebugHeaderText, DebugVersion, 0, Notice);
-        if (!DebugFile) CantCreate(debugName);
+        if (!DebugFile.Open(debugName, DebugHeaderText, DebugVersion, Notice)) CantCreate(debugName);
     }
     // The listing file is written on every run, if only with its first header and the summaries.
     if (listFileName.empty()) listFileName = StripExtension(mainFileName) + ".lst";
@@ -391,7 +390,7 @@ int Run::Main(const std::vector<std::string>& args) {
     // Like the pass lines, the optimisation state is shown under -v also without the banner.
     if (Verbose) Out << "Optimization " << (NoOpt ? "dis" : "en") << "abled.\n";
     const char* cpuName = SetCPU();
-    if (DebugFile) putl(static_cast<int32_t>(CPUID), *DebugFile);
+    DebugFile.AddCPU(CPUID);
     if (Verbose && cpuName) Out << cpuName << " extensions enabled.\n";
 
     PassOne();
@@ -399,7 +398,7 @@ int Run::Main(const std::vector<std::string>& args) {
     NewLine();
     PassTwo(listedInPassOne);
 
-    if (debugInfo) ListDebugInfo();
+    if (debugInfo) DebugFile.ListDebugInfo();
     const int32_t memoryEnd = MemSize == 0 ? 65536 : MemSize;
     if (usageMap) PrintUsageMap(memoryEnd);
     if (NumErrors != 0) {
@@ -418,11 +417,7 @@ int Run::Main(const std::vector<std::string>& args) {
     else *ListStream << '\f';
 
     // A file that could not be written completely is no success.
-    if (DebugFile) {
-        DebugFile->flush();
-        if (!*DebugFile) CantCreate(debugName);
-        DebugFile.reset();
-    }
+    if (!DebugFile.Close()) CantCreate(debugName);
     if (ListFile) {
         auto& file = static_cast<std::ofstream&>(*ListFile);
         file.close();

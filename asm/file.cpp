@@ -105,12 +105,7 @@ int Run::PushFile(const std::string& name, const std::string& path) {
     frame.conditionDepth = ConditionSP;
     FileStack.push_back(std::move(frame));
 
-    // The debug file's name record; its length byte cannot describe more than 255 characters.
-    if (Pass == 0 && DebugFile) {
-        size_t length = std::min<size_t>(name.size(), 255);
-        DebugFile->put(static_cast<char>(length));
-        DebugFile->write(name.data(), static_cast<std::streamsize>(length));
-    }
+    if (Pass == 0) DebugFile.AddFileName(name);
     return 0;
 }
 

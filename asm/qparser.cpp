@@ -137,8 +137,8 @@ void Run::QuickParser() {
             // pass-1 value is wrong.
             if (result != NoError) Error(result);
         }
-        if (Pass == 1 && DebugFile && ByteCount != 0 && CurrSegment == CodeSegment)
-            StoreDebugInfo(LocationCounter, CurrentFile(), CurrentLine2());
+        if (Pass == 1 && DebugFile.IsOpen() && ByteCount != 0 && CurrSegment == CodeSegment)
+            DebugFile.StoreDebugInfo(LocationCounter, CurrentFile(), CurrentLine2());
         PrintLine();
         LocationCounter = static_cast<uint16_t>(LocationCounter + ByteCount);
         // The second report of this line's end carries nothing for the loop: go on to the next line.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "debuginfo.h"
 #include "errors.h"
 #include "grammar_codes.h"
 #include "memory.h"
@@ -204,20 +205,8 @@ public:
     void ListSymbols();  // the -t symbol table in the listing
 
     // ---- Debug information file (stdbin.cpp, debuginfo.cpp) ----
-    std::unique_ptr<std::ostream> DebugFile;  // open with -g
+    DebugInfoFile DebugFile;  // open with -g
     uint32_t CPUID = 0;
-    void StoreDebugInfo(uint16_t address, int fileIndex, int32_t line);
-    void ListDebugInfo();
-    static std::unique_ptr<std::ostream> CreateBinary(const std::string& name, const std::string& text,
-                                                      int version, int flags, const std::string& notice);
-    static void puti(int value, std::ostream& out);
-    static void putl(int32_t value, std::ostream& out);
-    // Pass-2 line records, indexed by address; the first line stored for an address wins.
-    struct LineRecord {
-        int32_t file = -1;  // -1: no line starts here
-        int32_t line = 0;
-    };
-    std::vector<LineRecord> LineRecords;  // 65536 entries once the first record is stored
 
     // ---- Scanner (scan.cpp) ----
     const char* input = "";

@@ -120,8 +120,7 @@ int Run::GetIdentifier(std::string_view name, int32_t& value) {
 }
 
 void Run::CheckLabels() {
-    std::ostream* debug = DebugFile.get();
-    if (debug) debug->put(0);  // ends the file-name section
+    DebugFile.EndSection();  // ends the file names
     for (auto& entry : Symbols) {
         SymbolNode& node = entry.second;
         if (node.type == SYM_UNDEFINED) {
@@ -130,19 +129,14 @@ void Run::CheckLabels() {
             Out << line << '\n';
             if (ListStream && !ListToStdout) ListLine(line);
             ++NumErrors;
-        } else if (debug && node.type != SYM_MACRO) {
+        } else if (DebugFile.IsOpen() && node.type != SYM_MACRO) {
             bool wide = (static_cast<uint32_t>(node.value) >> 16) != 0;
             if (wide) node.flags |= Wide;
-            // The length is one byte: a longer name (possible only through -D) is written cut.
-            size_t length = std::min<size_t>(node.name.size(), 255);
-            debug->put(static_cast<char>(length));
-            debug->write(node.name.data(), static_cast<std::streamsize>(length));
-            debug->put(static_cast<char>(node.flags));
-            if (wide) putl(node.value, *debug);
-            else puti(node.value & 0xFFFF, *debug);
+            // A name longer than its length byte can say (possible only through -D) is cut.
+            DebugFile.AddSymbol(node.name, node.flags, node.value, wide);
         }
     }
-    if (debug) debug->put(0);  // ends the symbol section
+    DebugFile.EndSection();  // ends the symbols
     if (Table) ListSymbols();
 }
 

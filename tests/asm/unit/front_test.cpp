@@ -197,7 +197,7 @@ TEST_F(Front, HundredThousandNamesInSortedOrder) {
 TEST_F(Front, CheckLabelsReportsUndefinedNamesAndWritesTheDebugSymbols) {
     run.mainFileName = "main.asm";
     auto* debug = new std::ostringstream;
-    run.DebugFile.reset(debug);
+    run.DebugFile.Attach(std::unique_ptr<std::ostream>(debug));
     run.SetIdentifier("big", 70000, qorv::SYM_LABEL, 0x50);
     run.SetIdentifier("lbl", 0x1234, qorv::SYM_LABEL, 0x05);
     run.SetIdentifier("m", 0, qorv::SYM_MACRO, 0);
@@ -224,7 +224,7 @@ TEST_F(Front, CheckLabelsReportsUndefinedNamesAndWritesTheDebugSymbols) {
 
 TEST_F(Front, DebugSymbolNamesAreCutToTheirLengthByte) {
     auto* debug = new std::ostringstream;
-    run.DebugFile.reset(debug);
+    run.DebugFile.Attach(std::unique_ptr<std::ostream>(debug));
     run.SetIdentifier(std::string(300, 'q'), 1, qorv::SYM_LABEL, 0x50);  // only -D makes such names
     run.CheckLabels();
     EXPECT_EQ(debug->str(), std::string(1, '\0') + '\xff' + std::string(255, 'q') + std::string("\x50\x00\x01", 3) + '\0');
