@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "65/cpu65.h"
 #include "run.h"
 
 namespace qorv {
@@ -389,7 +390,7 @@ int Run::Main(const std::vector<std::string>& args) {
     if (!Quiet && !ListToStdout) Out << TitleLine << "  " << Notice << "\n" << (Verbose ? "\n" : "");
     // Like the pass lines, the optimisation state is shown under -v also without the banner.
     if (Verbose) Out << "Optimization " << (NoOpt ? "dis" : "en") << "abled.\n";
-    const char* cpuName = SetCPU();
+    const char* cpuName = SetCPU(*this);
     DebugFile.AddCPU(CPUID);
     if (Verbose && cpuName) Out << cpuName << " extensions enabled.\n";
 

@@ -39,6 +39,6 @@ extern const LookAhead LookAheads[];
 extern const int RuleCount;
 extern const Rule Rules[];
 extern const int ActionCount;
-extern const Action Actions[];
+extern const RunAction Actions[];
 
 }  // namespace qorv::grammar

@@ -106,7 +106,7 @@ Next Statement(Run& run, int token) {
         run.Cycles = entry->cycles;
     }
     if (entry->start == 0 || run.Parser() == 0) {
-        int result = (run.*entry->action)(entry->argument);
+        int result = entry->action(run, entry->argument);
         if (result != 0) {
             if (run.ByteCount == 0) run.Cycles = 0;
             if (result != run.Overwrite) run.Error(result);

@@ -62,7 +62,15 @@ struct ConditionFrame {
 };
 
 class Run;
-using Action = int (Run::*)(int);
+// A keyword's action: takes the run and the keyword's argument, returns NoError or an error.
+using Action = int (*)(Run&, int);
+// A grammar action or a generic directive: a routine of the run itself.
+using RunAction = int (Run::*)(int);
+// The Action that calls the run's routine F.
+template <RunAction F>
+int Method(Run& run, int argument) {
+    return (run.*F)(argument);
+}
 
 // Whether a keyword's line may or must carry a label.
 enum LabelRule : uint8_t { NoLabel, LabelAllowed, LabelRequired };
@@ -290,42 +298,6 @@ public:
     int EndStruct(int arg);
     void ListStruct(bool withValue);
 
-    // ---- CPU variants and instruction encoding (65/emit65.cpp) ----
-    const char* SetCPU();
-    int AddressEight(int base);
-    int AddressSeven(int base);
-    int AddressShift(int base);
-    int AddressIncdec(int base);
-    int AddressLdx(int base);
-    int AddressFive(int base);
-    int AddressStx(int base);
-    int AddressSty(int base);
-    int AddressThree(int base);
-    int AddressBit(int base);
-    int AddressStz(int base);
-    int AddressTwo(int base);
-    int Jump(int base);
-    int Branch(int base);
-    int Call(int base);
-    int BitBranch(int base);
-    int BitInstr(int base);
-    int EmitSC(int base);
-    int EmitQop(int base);
-    int ImmediateQop(int base);
-    int AddressQop8(int base);
-    int AddressQop7(int base);
-    int AddrAxsQop(int base);
-    int AddrLaxQop(int base);
-    bool AddressInRange(const Operand& op) const;  // plain addresses and jump/branch targets
-    // The general encoder: forms 2 to 8 of Marker (8: zero-page-only indexed) from the base opcode.
-    int Address(int base, int form);
-    int EncodeImmediate(int opcode);
-    int EncodeZeroPage(int opcode, bool noLongPrefix);
-    int EncodeAbsolute(int opcode);
-    int EncodeChoice(int zeroPage, int absolute, int form);
-    int BranchOffset(const Operand& target, int length, int& offset);
-    int EmitBranch(int opcode, const Operand& target);
-    int EmitJmp(int32_t target);
 };
 
 // Runs the command-line program in-process with the given arguments (without the program

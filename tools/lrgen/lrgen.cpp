@@ -520,7 +520,7 @@ void Generator::Write(std::ostream& out) const {
     for (size_t r = 0; r < rules.size(); ++r)
         out << "    {" << rules[r].rhs.size() << ", " << rules[r].lhs << ", " << rules[r].action << ", " << rules[r].argument
             << ", \"" << Escape(RuleText(static_cast<int>(r))) << "\"},\n";
-    out << "};\n\nconst int ActionCount = " << actions.size() << ";\n\nconst Action Actions[] = {\n";
+    out << "};\n\nconst int ActionCount = " << actions.size() << ";\n\nconst RunAction Actions[] = {\n";
     for (const std::string& a : actions) out << "    &Run::" << a << ",\n";
     out << "};\n\n}  // namespace qorv::grammar\n";
 }

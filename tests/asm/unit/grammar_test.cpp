@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "65/cpu65.h"
 #include "grammar.h"
 #include "run.h"
 
@@ -75,7 +76,7 @@ TEST(GrammarTables, HaveTheOriginalShape) {
 }
 
 TEST(GrammarTables, ActionsRunInTheDocumentedOrder) {
-    const Action expected[] = {&Run::Mark,        &Run::SetSize,   &Run::StopStruct, &Run::StartStruct,
+    const RunAction expected[] = {&Run::Mark,        &Run::SetSize,   &Run::StopStruct, &Run::StartStruct,
                                &Run::AddStruct,   &Run::PadStruct, &Run::Unary,      &Run::Binary,
                                &Run::MakeNumber,  &Run::PushLocation};
     ASSERT_EQ(grammar::ActionCount, 10);
@@ -272,7 +273,7 @@ TEST(KeywordTable, FindsEveryKindOfRow) {
     EXPECT_EQ(lda->start, T_START_ADDRESS);
     EXPECT_EQ(lda->cycles, 2);
     EXPECT_EQ(lda->argument, 0xA1);
-    EXPECT_TRUE(lda->action == &Run::AddressEight);
+    EXPECT_TRUE(lda->action == &AddressEight);
 
     const KeywordEntry* first = run.FindKeyword("adc");
     const KeywordEntry* last = run.FindKeyword("xaa");
@@ -301,7 +302,7 @@ TEST(KeywordTable, FindsEveryKindOfRow) {
     EXPECT_EQ(assign->start, T_START_EXPRESSION);
     EXPECT_EQ(assign->labelRule, 2);
     EXPECT_EQ(assign->argument, 1);
-    EXPECT_TRUE(assign->action == &Run::Equate);
+    EXPECT_TRUE(assign->action == &Method<&Run::Equate>);
 
     for (const char* missing : {"", "a", "ld", "ldaa", "zzz", "LDA", "Lda"}) EXPECT_EQ(run.FindKeyword(missing), nullptr) << missing;
 }
