@@ -34,7 +34,6 @@ public:
     StackEntry Pop();
     // The top entry, or null when the stack is empty.
     StackEntry* Top() { return dsp >= 0 ? &entries[dsp] : nullptr; }
-    int DSP() const { return dsp; }  // the top entry's index, -1 when empty
     int Size() const { return dsp + 1; }
     // Entries from the bottom (0) up, for the list directives that take them all in order.
     StackEntry& operator[](int i) { return entries[i]; }
@@ -43,7 +42,7 @@ public:
 
 private:
     StackEntry entries[Capacity];
-    int dsp = -1;
+    int dsp = -1;  // DSP: the top entry's index, -1 when empty
 };
 
 }  // namespace qorv

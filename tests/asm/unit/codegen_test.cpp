@@ -464,7 +464,7 @@ TEST_F(Codegen, CharacterMap) {
     // cmap 250,1,2,3,4,5,6,7 fails at the seventh value after changing 250..255
     EXPECT_EQ(Do(&qorv::Method<&qorv::Run::CharMap>, 0, 2, {N(250), N(1), N(2), N(3), N(4), N(5), N(6), N(7)}), kRange);
     for (int c = 250; c < 256; ++c) EXPECT_EQ(run.StringCharMap[c], c - 249);
-    EXPECT_EQ(run.DataStack.DSP(), -1);
+    EXPECT_EQ(run.DataStack.Size(), 0);
     struct {
         const char* source;
         int marker;

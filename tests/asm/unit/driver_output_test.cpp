@@ -103,7 +103,7 @@ TEST_F(MemoryTest, SetMemSizeValues) {
         run.DataStack.Push(KIND_NUMBER, c.value);
         EXPECT_EQ(run.SetMemSize(0), c.result) << c.value;
         EXPECT_EQ(run.MemSize, c.size) << c.value;
-        EXPECT_EQ(run.DataStack.DSP(), -1);
+        EXPECT_EQ(run.DataStack.Size(), 0);
     }
     run.MemSize = 777;
     run.DataStack.Clear();

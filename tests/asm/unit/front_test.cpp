@@ -44,7 +44,7 @@ protected:
     // The value stack, bottom first; undefined entries show as "?" and strings in quotes.
     std::vector<std::string> Stack() const {
         std::vector<std::string> entries;
-        for (int i = 0; i <= run.DataStack.DSP(); ++i) {
+        for (int i = 0; i < run.DataStack.Size(); ++i) {
             const qorv::StackEntry& e = run.DataStack[i];
             entries.push_back(e.kind == KIND_NUMBER ? std::to_string(e.value)
                               : e.kind == KIND_STRING ? "'" + e.text + "'"
@@ -332,14 +332,14 @@ TEST_F(Front, IdentifiersAreCutAfter31Characters) {
     EXPECT_EQ(run.LabelColumn, 1);
     EXPECT_EQ(run.Scanner(1), 5);
     EXPECT_EQ(run.LabelColumn, 0);
-    EXPECT_EQ(run.DataStack.DSP(), -1);  // head mode pushes nothing for names
+    EXPECT_EQ(run.DataStack.Size(), 0);  // head mode pushes nothing for names
 }
 
 TEST_F(Front, ScannerKeywords) {
     // Operand words have codes of their own; the structure words are plain names outside structures.
     EXPECT_EQ(Tokens(" a x y hi lo"), (std::vector<int>{42, 53, 54, 49, 51}));
     EXPECT_EQ(Tokens(" align db dd ds dw end label struct", 1), (std::vector<int>{5, 5, 5, 5, 5, 5, 5, 5}));
-    EXPECT_EQ(run.DataStack.DSP(), -1);
+    EXPECT_EQ(run.DataStack.Size(), 0);
     // Case matters without -i: X is a symbol.
     EXPECT_EQ(Tokens(" $10,X"), (std::vector<int>{1, 29, 1}));
     EXPECT_EQ(Stack(), (std::vector<std::string>{"16", "?"}));
@@ -380,7 +380,7 @@ TEST_F(Front, SymbolsInOperands) {
     EXPECT_EQ(run.Symbols.Find("later")->value, 7);
     // A name in the label column is never a value.
     EXPECT_EQ(Tokens("five"), std::vector<int>{5});
-    EXPECT_EQ(run.DataStack.DSP(), -1);
+    EXPECT_EQ(run.DataStack.Size(), 0);
 
     run.Pass = 1;
     EXPECT_EQ(Tokens(" mac"), std::vector<int>{-1});  // a macro name is no value in pass 2
@@ -406,7 +406,7 @@ TEST_F(Front, FullValueStackRejectsTheTokenAndReportsOnce) {
     EXPECT_EQ(run.Scanner(0), 1);  // the 100th value fits
     EXPECT_EQ(run.Scanner(0), 29);
     EXPECT_EQ(run.Scanner(0), qorv::T_BAD_TOKEN);
-    EXPECT_EQ(run.DataStack.DSP(), 99);
+    EXPECT_EQ(run.DataStack.Size(), 100);
     EXPECT_EQ(run.NumErrors, 1u);
     EXPECT_EQ(out.str(), "QV65 : Stack overflow.\n");
     EXPECT_EQ(*run.input, 0);  // nothing more of the line is scanned
@@ -499,7 +499,7 @@ TEST_F(Front, CharacterConstants) {
         run.DataStack.Clear();
         run.DataStack.Push(KIND_STRING, 0, text);
         EXPECT_EQ(run.MakeNumber(0), 14) << text;
-        EXPECT_EQ(run.DataStack.DSP(), -1) << text;
+        EXPECT_EQ(run.DataStack.Size(), 0) << text;
     }
     // A value where the string should be (a malformed statement) is left alone.
     run.DataStack.Clear();
@@ -535,7 +535,7 @@ TEST_F(Front, ValueStackHoldsAHundredEntries) {
     for (int i = 0; i < 100; ++i) ASSERT_EQ(run.DataStack.Push(KIND_NUMBER, i), 0);
     EXPECT_EQ(run.DataStack.Push(KIND_NUMBER, 100), qorv::StackOverflow);
     EXPECT_EQ(run.PushLocation(0), 5);
-    EXPECT_EQ(run.DataStack.DSP(), 99);
+    EXPECT_EQ(run.DataStack.Size(), 100);
     EXPECT_EQ(run.DataStack[99].value, 99);
     run.DataStack.Clear();
     run.LocationCounter = 0xC000;

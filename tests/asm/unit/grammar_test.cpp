@@ -47,7 +47,7 @@ Parse RunParser(int start, const std::string& text, std::vector<std::pair<std::s
     p.trace = trace.str();
     p.marker = run.Marker;
     p.size = run.SizeFlag;
-    for (int i = 0; i <= run.DataStack.DSP(); ++i) p.values.push_back(run.DataStack[i]);
+    for (int i = 0; i < run.DataStack.Size(); ++i) p.values.push_back(run.DataStack[i]);
     return p;
 }
 
