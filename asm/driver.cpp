@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "65/cpu65.h"
+#include "output.h"
 #include "run.h"
 
 namespace qorv {
@@ -414,7 +415,7 @@ int Run::Main(const std::vector<std::string>& args) {
 
     std::string lowerBin = binFileName;
     for (char& c : lowerBin) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lowerBin != "nul") WriteBinary(binFileName, SRecords, memoryEnd);
+    if (lowerBin != "nul") WriteBinary(*this, binFileName, SRecords, memoryEnd);
     else *ListStream << '\f';
 
     // A file that could not be written completely is no success.

@@ -158,7 +158,6 @@ public:
     int Emit(int value);
     int SetMemSize(int arg);
     void PrintUsageMap(int32_t size);
-    void WriteBinary(const std::string& name, int format, int32_t end);
 
     // ---- Source input (file.cpp) ----
     std::vector<SourceFrame> FileStack;  // at most 20 frames

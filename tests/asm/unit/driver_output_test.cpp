@@ -7,6 +7,7 @@
 
 #include "run.h"
 #include "image.h"
+#include "output.h"
 #include "scratch.h"
 
 namespace qorv {
@@ -141,11 +142,11 @@ TEST_F(MemoryTest, UsageMapStopsAtTheSize) {
 
 TEST_F(MemoryTest, SRecordsOfOneByte) {
     Statement(0xC000, {0xEA});
-    run.WriteBinary(Path("a.s19"), 1, 65536);
+    WriteBinary(run, Path("a.s19"), 1, 65536);
     // 04 + C0 + 00 + EA = 1AE -> ~AE = 51; count record 3 + 0 + 1 = 4 -> FB.
     EXPECT_EQ(Read("a.s19"), "S104C000EA51\nS5030001FB\n");
     run.StartAddress = 0xC000;
-    run.WriteBinary(Path("b.s19"), 1, 65536);
+    WriteBinary(run, Path("b.s19"), 1, 65536);
     // 3 + C0 + 00 = C3 -> 3C.
     EXPECT_EQ(Read("b.s19"), "S104C000EA51\nS5030001FB\nS903C0003C\n");
 }
@@ -154,16 +155,16 @@ TEST_F(MemoryTest, IntelHexOfOneByte) {
     Statement(0xC000, {0xEA});
     run.StartAddress = 0xC000;
     run.Verbose = 1;
-    run.WriteBinary(Path("a.hex"), 2, 65536);
+    WriteBinary(run, Path("a.hex"), 2, 65536);
     // 01 + C0 + 00 + 00 + EA = 1AB -> 100 - AB = 55; end record C0 + 00 + 01 = C1 -> 3F.
     EXPECT_EQ(Read("a.hex"), ":01C00000EA55\n:00C000013F\n");
     EXPECT_EQ(out.str(), "Writing intel-hex file \"" + Path("a.hex") + "\".\nProgram start address is at $c000 (49152).\n");
 }
 
 TEST_F(MemoryTest, RecordFilesWithoutCode) {
-    run.WriteBinary(Path("a.s19"), 1, 65536);
+    WriteBinary(run, Path("a.s19"), 1, 65536);
     EXPECT_EQ(Read("a.s19"), "S5030000FC\n");
-    run.WriteBinary(Path("a.hex"), 2, 65536);
+    WriteBinary(run, Path("a.hex"), 2, 65536);
     EXPECT_EQ(Read("a.hex"), ":00000001FF\n");
 }
 
@@ -171,10 +172,10 @@ TEST_F(MemoryTest, ZeroFillGivesStartAddressZero) {
     ASSERT_EQ(run.Memory.Startup(0), NoError);
     run.Filler = 0;
     run.Verbose = 1;
-    run.WriteBinary(Path("a.hex"), 2, 65536);
+    WriteBinary(run, Path("a.hex"), 2, 65536);
     EXPECT_EQ(Read("a.hex"), ":00000001FF\n");
     EXPECT_NE(out.str().find("Program start address is at $0000 (0).\n"), std::string::npos);
-    run.WriteBinary(Path("a.s19"), 1, 65536);
+    WriteBinary(run, Path("a.s19"), 1, 65536);
     EXPECT_EQ(Read("a.s19"), "S5030000FC\nS9030000FC\n");
 }
 
@@ -189,8 +190,8 @@ TEST_F(MemoryTest, RecordsStopAtThirtyTwoByteBoundaries) {
     std::vector<int> bytes;
     for (int i = 0; i < 40; ++i) bytes.push_back(i);
     Statement(0x101E, bytes);
-    run.WriteBinary(Path("a.s19"), 1, 65536);
-    run.WriteBinary(Path("a.hex"), 2, 65536);
+    WriteBinary(run, Path("a.s19"), 1, 65536);
+    WriteBinary(run, Path("a.hex"), 2, 65536);
     std::istringstream s(Read("a.s19")), h(Read("a.hex"));
     std::vector<std::string> srec, hex;
     for (std::string l; std::getline(s, l);) srec.push_back(l);
@@ -217,7 +218,7 @@ TEST_F(MemoryTest, RecordsStopAtThirtyTwoByteBoundaries) {
 TEST_F(MemoryTest, RecordCountAndEndCount) {
     for (int i = 0; i < 253; ++i) Statement(static_cast<uint16_t>(i * 2), {0});
     Statement(0x8000, {1});  // beyond the end count: not written
-    run.WriteBinary(Path("a.s19"), 1, 0x8000);
+    WriteBinary(run, Path("a.s19"), 1, 0x8000);
     const std::string text = Read("a.s19");
     // 3 + 00 + FD = 100 -> low byte 00 -> FF.
     EXPECT_EQ(text.substr(text.size() - 11), "S50300FDFF\n");
@@ -230,7 +231,7 @@ TEST_F(MemoryTest, BinaryHoldsTheUsedRange) {
     run.ListStream = &list;
     Statement(0x1000, {1, 2, 3});
     Statement(0x2000, {4});
-    run.WriteBinary(Path("a.bin"), 0, 65536);
+    WriteBinary(run, Path("a.bin"), 0, 65536);
     const std::string bytes = Read("a.bin");
     ASSERT_EQ(bytes.size(), 4097u);
     EXPECT_EQ(bytes.substr(0, 4), std::string("\x01\x02\x03\xFF", 4));
@@ -246,7 +247,7 @@ TEST_F(MemoryTest, BinaryReportUnderVerboseWithStart) {
     run.Verbose = 1;
     run.StartAddress = 0xC000;
     Statement(0xC000, {0xEA});
-    run.WriteBinary(Path("a.bin"), 0, 65536);
+    WriteBinary(run, Path("a.bin"), 0, 65536);
     const std::string report =
         "Wrote binary from address $c000 through $c000.\nTotal size 1 bytes.\n"
         "Program start address is at $c000 (49152).\n";
@@ -258,7 +259,7 @@ TEST_F(MemoryTest, BinaryReportUnderVerboseWithStart) {
 TEST_F(MemoryTest, BinaryWithoutCodeWritesNoFile) {
     run.ListStream = &list;
     dir.Write("old.bin", "old");
-    run.WriteBinary(Path("old.bin"), 0, 65536);
+    WriteBinary(run, Path("old.bin"), 0, 65536);
     EXPECT_EQ(Read("old.bin"), "old");
     EXPECT_EQ(list.str(), "No code generated.\n\f");
 }
@@ -267,7 +268,7 @@ TEST_F(MemoryTest, BinaryReportIsNotWrittenIntoAListingOnStandardOutput) {
     run.ListStream = &out;
     run.ListToStdout = true;
     Statement(0x1000, {1});
-    run.WriteBinary(Path("a.bin"), 0, 65536);
+    WriteBinary(run, Path("a.bin"), 0, 65536);
     EXPECT_EQ(out.str(), "");
 }
 
@@ -277,7 +278,7 @@ TEST_F(MemoryTest, UnwritableOutput) {
         for (const std::string& name : {Path("no/such/dir/a.out"), std::string("/dev/full")}) {
             out.str("");
             try {
-                run.WriteBinary(name, format, 65536);
+                WriteBinary(run, name, format, 65536);
                 ADD_FAILURE() << "no end for " << name << " format " << format;
             } catch (const RunExit& end) {
                 EXPECT_EQ(end.status, 2);
