@@ -1,9 +1,13 @@
-// The state of one assembly run and the routines that work on it.
+// The state of one assembly run.
 //
-// Everything one run of the assembler owns lives in a `Run`: option settings, the input stack,
-// the per-line state, the memory image, the symbol table, the listing and output streams.
-// Several runs in one process never see each other's state, so tests run the assembler
-// in-process. Members keep the names the routines are documented under.
+// A `Run` is the context of one run of the assembler, the one object tests create: everything
+// the run owns lives in it, so several runs in one process never see each other's state. Its
+// parts with state of their own are components with small interfaces: the value stack
+// (values.h), the memory image (memory.h), the symbol tree (symbols.h) and the debug information
+// file (debuginfo.h). The 6502's keyword actions are functions of the run (65/cpu65.h), the
+// output writers too (output.h); the generic directives and the grammar's actions are routines
+// of the run. The rest is grouped below by the file that implements it. Members keep the names
+// the routines are documented under.
 #pragma once
 
 #include <cstdint>
@@ -124,14 +128,6 @@ public:
     [[noreturn]] void Usage(bool withOptions);
     std::string OptionSummary() const;
     [[noreturn]] void CantCreate(const std::string& name);  // "Can't create output file", status 2
-    void FindSource();   // the source search; sets the lower-case name and the titles
-    void OpenFiles();    // derives the output names, creates the debug file and the listing
-    bool IsMainSource(const std::string& name) const;
-    void OpenMainFile();
-    void PassOne();
-    void PassTwo(bool listedInPassOne);
-    void RunPass();  // the state every pass starts from, then the statement loop
-    void ToListFile(const std::string& text);  // summary text, only into a listing file
 
     // ---- Diagnostics (errors.cpp) ----
     void Error(int n);
@@ -147,7 +143,7 @@ public:
     // Writes text and a line end to the listing (when one is open) and counts the line (NewLine).
     void ListLine(const std::string& text);
 
-    // ---- Memory image and byte emission (mem.cpp, moreemit.cpp) ----
+    // ---- Memory image (memory.h, mem.cpp) and byte emission (moreemit.cpp) ----
     MemoryImage Memory;
     uint16_t MemSize = 0;               // 0 means 65536
     uint16_t LocationCounter = 0;
@@ -173,8 +169,6 @@ public:
     int32_t CurrentLine() const;
     int32_t CurrentLine2() const;
     int CurrentFile() const;
-    // The innermost file frame: the top one, or the first below the macro frames on top.
-    const SourceFrame& InnermostFile() const;
     int FileExists(const std::string& name) const;
     int IncludeSearch(const std::string& name);  // the include directive's file search
     // Opens path but shows it as name (the main file: found spelling, lower-case name).
@@ -182,11 +176,7 @@ public:
     // Set when the nesting limit was reached: the next read closes everything above the main
     // file, so runaway recursion ends after one report instead of fanning out.
     bool NestingAbandoned = false;
-    int ReadFileLine(SourceFrame& frame);
-    int ReadMacroLine(SourceFrame& frame);
-    int DeliverLine(SourceFrame& frame, int length, bool cut);
     void DropFrame();
-    void ShowProgress();
 
     // ---- Statement loop and conditionals (qparser.cpp) ----
     std::string Label;
@@ -203,7 +193,7 @@ public:
     int Else(int arg);
     int Endif(int arg);
 
-    // ---- Symbols (tree.cpp) ----
+    // ---- Symbols (symbols.h, tree.cpp) ----
     SymbolTree Symbols;
     // Symbols.SetIdentifier in the current pass.
     int SetIdentifier(std::string_view name, int32_t value, int type, int flags);
@@ -211,7 +201,7 @@ public:
     void CheckLabels();
     void ListSymbols();  // the -t symbol table in the listing
 
-    // ---- Debug information file (stdbin.cpp, debuginfo.cpp) ----
+    // ---- Debug information file (debuginfo.h, stdbin.cpp, debuginfo.cpp) ----
     DebugInfoFile DebugFile;  // open with -g
     uint32_t CPUID = 0;
 
@@ -226,14 +216,6 @@ public:
     static const int8_t CharClass[256];     // character class of each code
     static const int8_t AsciiToValue[256];  // digit value in bases up to 36, -1 for other codes
     int Scanner(int mode);
-    int NextToken(int mode);
-    int EndOfLine() const;
-    int LineEnd();
-    int PushToken(int code, EntryKind kind, int32_t value, std::string text = std::string());
-    int ScanNumber();
-    int ScanString();
-    int ScanIdentifier(int mode);
-    int ScanOperator(int cls);
 
     // ---- Statement grammar (parser.cpp; the keyword table: 65/table65.cpp) ----
     int Marker = 0, SizeFlag = 0;
@@ -244,7 +226,7 @@ public:
     int Mark(int arg);
     int SetSize(int arg);
 
-    // ---- Expressions (expr.cpp) ----
+    // ---- Expressions and the value stack (values.h, expr.cpp) ----
     ValueStack DataStack;
     int PushLocation(int arg);
     int MakeNumber(int arg);
@@ -261,7 +243,6 @@ public:
     // Included data files (the include directive's .bin, .s19 and .hex files).
     int LoadBinary(const std::string& name);
     int LoadRecords(const std::string& name);  // S-records and Intel hex: one reader for both
-    int EmitZeros(int32_t count);              // stops early once an emission error is pending
 
     // ---- Location, segment and listing-control directives (directives.cpp) ----
     uint16_t CodeLocation = 0, DataLocation = 0, BSSLocation = 0;
@@ -280,11 +261,6 @@ public:
     int BuildMacro(int arg);
     // The argument text of a macro call: the arguments separated by 0x1F, from the rest of the line.
     std::string MacroCallText(const char* rest);
-    // Reads names separated by commas to the end of the line (a trailing comma is accepted).
-    int ReadNames(std::vector<std::string>& names, size_t limit);
-    // Adds one body line to the stored text; sets ended at endm.
-    int AddBodyLine(std::string& text, const std::vector<std::string>& params,
-                    std::vector<std::string>& locals, bool& ended);
 
     // ---- Structures (struct.cpp) ----
     int StructBusy = 0;
@@ -295,8 +271,50 @@ public:
     int PadStruct(int arg);
     int StopStruct(int arg);
     int EndStruct(int arg);
-    void ListStruct(bool withValue);
 
+private:
+    // The sections' own helpers.
+
+    // Driver
+    void FindSource();   // the source search; sets the lower-case name and the titles
+    void OpenFiles();    // derives the output names, creates the debug file and the listing
+    bool IsMainSource(const std::string& name) const;
+    void OpenMainFile();
+    void PassOne();
+    void PassTwo(bool listedInPassOne);
+    void RunPass();  // the state every pass starts from, then the statement loop
+    void ToListFile(const std::string& text);  // summary text, only into a listing file
+
+    // Source input
+    // The innermost file frame: the top one, or the first below the macro frames on top.
+    const SourceFrame& InnermostFile() const;
+    int ReadFileLine(SourceFrame& frame);
+    int ReadMacroLine(SourceFrame& frame);
+    int DeliverLine(SourceFrame& frame, int length, bool cut);
+    void ShowProgress();
+
+    // Scanner
+    int NextToken(int mode);
+    int EndOfLine() const;
+    int LineEnd();
+    int PushToken(int code, EntryKind kind, int32_t value, std::string text = std::string());
+    int ScanNumber();
+    int ScanString();
+    int ScanIdentifier(int mode);
+    int ScanOperator(int cls);
+
+    // Data directives
+    int EmitZeros(int32_t count);              // stops early once an emission error is pending
+
+    // Macros
+    // Reads names separated by commas to the end of the line (a trailing comma is accepted).
+    int ReadNames(std::vector<std::string>& names, size_t limit);
+    // Adds one body line to the stored text; sets ended at endm.
+    int AddBodyLine(std::string& text, const std::vector<std::string>& params,
+                    std::vector<std::string>& locals, bool& ended);
+
+    // Structures
+    void ListStruct(bool withValue);
 };
 
 // Runs the command-line program in-process with the given arguments (without the program
