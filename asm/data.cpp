@@ -12,11 +12,6 @@ namespace qorv {
 
 namespace {
 
-enum : int { kFileNotFound = 11, kOutOfRange = 14, kUndefinedLabel = 15, kBadRecord = 28 };
-
-// Label kinds of data lines, in the low bits of the symbol flags.
-enum : int { kByteData = 1, kWordData = 2, kLongData = 4 };
-
 constexpr int kIncludeBudget = 16384;  // data bytes taken from one included file
 constexpr size_t kRecordPiece = 127;   // longer record lines are read in pieces of this size
 
@@ -65,8 +60,8 @@ int Run::EmitZeros(int32_t count) {
 
 // db byteitem {, byteitem};  fcb expr {, expr};  fcc string
 int Run::ByteList(int) {
-    symType |= kByteData;
-    for (int i = 0; i <= DSP; ++i) {
+    symType |= ByteData;
+    for (int i = 0; i < DataStack.Size(); ++i) {
         StackEntry& entry = DataStack[i];
         if (entry.kind == KIND_STRING) {
             size_t length = std::min(ConvertString(entry.text), entry.text.size());
@@ -74,28 +69,28 @@ int Run::ByteList(int) {
         } else if (entry.kind == KIND_UNDEFINED) {
             EmitB(0);
         } else {
-            if (entry.value < -128 || entry.value > 255) return kOutOfRange;
+            if (entry.value < -128 || entry.value > 255) return OutOfRange;
             EmitB(entry.value & 0xFF);
         }
     }
-    DSP = -1;
+    DataStack.Clear();
     return Overwrite;
 }
 
 // dw/fcw/fdb expr {, expr} (argument 0);  dd expr {, expr} (argument 1)
 int Run::WordList(int isLong) {
-    symType |= isLong ? kLongData : kWordData;
-    for (int i = 0; i <= DSP; ++i) {
+    symType |= isLong ? LongData : WordData;
+    for (int i = 0; i < DataStack.Size(); ++i) {
         const StackEntry& entry = DataStack[i];
         int32_t value = entry.kind == KIND_UNDEFINED ? 0 : entry.value;
         if (isLong) {
             EmitL(value);
             continue;
         }
-        if (entry.kind == KIND_NUMBER && (value < -32768 || value > 65535)) return kOutOfRange;
+        if (entry.kind == KIND_NUMBER && (value < -32768 || value > 65535)) return OutOfRange;
         EmitW(value & 0xFFFF);
     }
-    DSP = -1;
+    DataStack.Clear();
     return Overwrite;
 }
 
@@ -103,45 +98,45 @@ int Run::WordList(int isLong) {
 int Run::DefSpace(int isAlign) {
     if (isAlign) {
         int32_t boundary = 2;
-        if (Marker == 1) {
-            Operand op = PopOperand();
-            if (!op.known) return kUndefinedLabel;
-            if (op.value < 2 || op.value > 65535) return kOutOfRange;
+        if (Marker == OperandCount::OneOperand) {
+            Operand op(DataStack.Pop());
+            if (!op.known) return UndefinedLabel;
+            if (op.value < 2 || op.value > 65535) return OutOfRange;
             boundary = op.value;
         }
         return EmitZeros((boundary - LocationCounter % boundary) % boundary);
     }
-    symType |= kByteData;
-    Operand op = PopOperand();
-    if (!op.known) return kUndefinedLabel;  // a reserved size must be known in pass 1
-    if (op.value < 1 || op.value > 65535) return kOutOfRange;
+    symType |= ByteData;
+    Operand op(DataStack.Pop());
+    if (!op.known) return UndefinedLabel;  // a reserved size must be known in pass 1
+    if (op.value < 1 || op.value > 65535) return OutOfRange;
     return EmitZeros(op.value);
 }
 
 // cmap  |  cmap expr  |  cmap start , byteitem {, byteitem}
 int Run::CharMap(int) {
-    if (Marker == 0) {
+    if (Marker == OperandCount::NoOperand) {
         for (int c = 0; c < 256; ++c) StringCharMap[c] = static_cast<uint8_t>(c);
         return 0;
     }
-    if (Marker == 1) {
-        Operand op = PopOperand();
-        if (!op.known) return kUndefinedLabel;
-        if (op.value < -128 || op.value > 255) return kOutOfRange;
+    if (Marker == OperandCount::OneOperand) {
+        Operand op(DataStack.Pop());
+        if (!op.known) return UndefinedLabel;
+        if (op.value < -128 || op.value > 255) return OutOfRange;
         for (uint8_t& code : StringCharMap) code = static_cast<uint8_t>(op.value);
         return 0;
     }
-    int entries = DSP + 1;
-    DSP = -1;
+    int entries = DataStack.Size();
+    DataStack.Clear();
     const StackEntry& first = DataStack[0];
     int position;
     if (first.kind == KIND_STRING) {
-        if (first.text.size() != 1) return kOutOfRange;
+        if (first.text.size() != 1) return OutOfRange;
         position = static_cast<uint8_t>(first.text[0]);
     } else if (first.kind == KIND_UNDEFINED) {
-        return kUndefinedLabel;
+        return UndefinedLabel;
     } else {
-        if (first.value < 0 || first.value > 255) return kOutOfRange;
+        if (first.value < 0 || first.value > 255) return OutOfRange;
         position = first.value;
     }
     for (int i = 1; i < entries; ++i) {
@@ -149,13 +144,13 @@ int Run::CharMap(int) {
         if (entry.kind == KIND_STRING) {
             // stored as written: no backslash sequences here
             for (char c : entry.text) {
-                if (position > 255) return kOutOfRange;
+                if (position > 255) return OutOfRange;
                 StringCharMap[position++] = static_cast<uint8_t>(c);
             }
             continue;
         }
-        if (entry.kind == KIND_UNDEFINED) return kUndefinedLabel;
-        if (entry.value < -128 || entry.value > 255 || position > 255) return kOutOfRange;
+        if (entry.kind == KIND_UNDEFINED) return UndefinedLabel;
+        if (entry.value < -128 || entry.value > 255 || position > 255) return OutOfRange;
         StringCharMap[position++] = static_cast<uint8_t>(entry.value);
     }
     return 0;
@@ -163,12 +158,12 @@ int Run::CharMap(int) {
 
 // The bytes of a .bin include, at most kIncludeBudget of them.
 int Run::LoadBinary(const std::string& name) {
-    if (IsDirectory(name)) return kFileNotFound;
+    if (IsDirectory(name)) return FileNotFound;
     std::ifstream in(name, std::ios::binary);
-    if (!in) return kFileNotFound;
+    if (!in) return FileNotFound;
     std::vector<char> data(kIncludeBudget);
     in.read(data.data(), kIncludeBudget);
-    if (in.bad()) return kFileNotFound;
+    if (in.bad()) return FileNotFound;
     for (std::streamsize i = 0; i < in.gcount(); ++i) EmitB(static_cast<uint8_t>(data[i]));
     return Overwrite;
 }
@@ -177,9 +172,9 @@ int Run::LoadBinary(const std::string& name) {
 // and are relocated as a whole to the emission position: the first record goes there, and each
 // later one moves by its address distance from the end of the record before it.
 int Run::LoadRecords(const std::string& name) {
-    if (IsDirectory(name)) return kFileNotFound;
+    if (IsDirectory(name)) return FileNotFound;
     std::ifstream in(name, std::ios::binary);
-    if (!in) return kFileNotFound;
+    if (!in) return FileNotFound;
     int budget = kIncludeBudget;
     bool started = false;
     uint16_t following = 0;  // the address after the previous record's data
@@ -199,7 +194,7 @@ int Run::LoadRecords(const std::string& name) {
         if (sRecord) {
             if (line.size() < 2 || line[1] != '1') continue;  // S0, S5, S9: no data
             int length = Pair(line, 2);
-            if (length < 0) return kBadRecord;
+            if (length < 0) return InvalidRecord;
             count = length - 3;
             high = Pair(line, 4);
             low = Pair(line, 6);
@@ -207,7 +202,7 @@ int Run::LoadRecords(const std::string& name) {
             sum = length;
         } else if (line[0] == ':') {
             int type = Pair(line, 7);
-            if (type < 0) return kBadRecord;
+            if (type < 0) return InvalidRecord;
             if (type != 0) continue;  // end-of-file and other records
             count = Pair(line, 1);
             high = Pair(line, 3);
@@ -215,9 +210,9 @@ int Run::LoadRecords(const std::string& name) {
             data = 9;
             sum = count;
         } else {
-            return kBadRecord;
+            return InvalidRecord;
         }
-        if (count < 1 || count > 56 || high < 0 || low < 0) return kBadRecord;
+        if (count < 1 || count > 56 || high < 0 || low < 0) return InvalidRecord;
         sum += high + low;
         int address = high << 8 | low;
         // The move is taken modulo the 16-bit address space, the shorter way round.
@@ -226,15 +221,15 @@ int Run::LoadRecords(const std::string& name) {
         following = static_cast<uint16_t>(address + count);
         for (int i = 0; i < count; ++i, data += 2) {
             int byte = Pair(line, data);
-            if (byte < 0) return kBadRecord;
+            if (byte < 0) return InvalidRecord;
             // Past the budget the file cannot be taken whole: reject it rather than drop data.
-            if (budget == 0) return kBadRecord;
+            if (budget == 0) return InvalidRecord;
             --budget;
             sum += byte;
             EmitB(byte);
         }
         int checksum = Pair(line, data);
-        if (checksum != (sRecord ? ~sum & 0xFF : -sum & 0xFF)) return kBadRecord;
+        if (checksum != (sRecord ? ~sum & 0xFF : -sum & 0xFF)) return InvalidRecord;
     }
     return Overwrite;
 }

@@ -1,11 +1,52 @@
 // Line records of the debug information file: which source line starts at each address.
-#include <cstdint>
+#include "debuginfo.h"
 
-#include "run.h"
+#include <algorithm>
 
 namespace qorv {
 
-void Run::StoreDebugInfo(uint16_t address, int fileIndex, int32_t line) {
+bool DebugInfoFile::Open(const std::string& name, const std::string& text, int version, const std::string& notice) {
+    file = CreateBinary(name, text, version, 0, notice);
+    return file != nullptr;
+}
+
+// The length is one byte: a longer name cannot be described and is written cut.
+void DebugInfoFile::WriteName(const std::string& name) {
+    size_t length = std::min<size_t>(name.size(), 255);
+    file->put(static_cast<char>(length));
+    file->write(name.data(), static_cast<std::streamsize>(length));
+}
+
+void DebugInfoFile::AddFileName(const std::string& name) {
+    if (file) WriteName(name);
+}
+
+void DebugInfoFile::EndSection() {
+    if (file) file->put(0);
+}
+
+void DebugInfoFile::AddCPU(uint32_t id) {
+    if (file) putl(static_cast<int32_t>(id), *file);
+}
+
+// A wide value takes four bytes, any other two.
+void DebugInfoFile::AddSymbol(const std::string& name, uint8_t flags, int32_t value, bool wide) {
+    if (!file) return;
+    WriteName(name);
+    file->put(static_cast<char>(flags));
+    if (wide) putl(value, *file);
+    else puti(value & 0xFFFF, *file);
+}
+
+bool DebugInfoFile::Close() {
+    if (!file) return true;
+    file->flush();
+    const bool written = static_cast<bool>(*file);
+    file.reset();
+    return written;
+}
+
+void DebugInfoFile::StoreDebugInfo(uint16_t address, int fileIndex, int32_t line) {
     if (LineRecords.empty()) LineRecords.resize(65536);
     LineRecord& record = LineRecords[address];
     if (record.file != -1) return;  // the first line recorded for an address wins
@@ -16,9 +57,9 @@ void Run::StoreDebugInfo(uint16_t address, int fileIndex, int32_t line) {
 
 // Records in address order: a full record (file | 0x80, line, address) or, when the file is the
 // same and line and address have grown by little, a short one (line delta, address delta).
-void Run::ListDebugInfo() {
-    if (!DebugFile) return;
-    std::ostream& out = *DebugFile;
+void DebugInfoFile::ListDebugInfo() {
+    if (!file) return;
+    std::ostream& out = *file;
     int32_t lastFile = -1, lastLine = 0;
     uint32_t lastAddress = 0;
     for (uint32_t address = 0; address < LineRecords.size(); ++address) {

@@ -7,23 +7,29 @@
 
 namespace qorv {
 
-bool Run::PopString(std::string& text) {
-    if (DSP < 0 || DataStack[DSP].kind != KIND_STRING) return false;
-    text = std::move(DataStack[DSP--].text);
+namespace {
+
+// Takes a string operand off the value stack; false (and nothing taken) when the top is none.
+bool PopString(ValueStack& stack, std::string& text) {
+    if (!stack.Top() || stack.Top()->kind != KIND_STRING) return false;
+    text = stack.Pop().text;
     return true;
 }
 
+}  // namespace
+
 // org expression
 int Run::Org(int) {
-    int32_t value;
-    if (PopValue(value) != KIND_NUMBER) return 15;  // an origin must be known in pass 1
-    if (value < -32768 || value > 65535) return 14;
+    const StackEntry operand = DataStack.Pop();
+    if (operand.kind != KIND_NUMBER) return UndefinedLabel;  // an origin must be known in pass 1
+    const int32_t value = operand.value;
+    if (value < -32768 || value > 65535) return OutOfRange;
     uint16_t origin = static_cast<uint16_t>(value);
-    if (Pass == 0 && (GetByte(origin) & 0x100) != 0) return 19;
+    if (Pass == 0 && Memory.IsUsed(origin)) return InvalidOrigin;
     HasLabel = 1;
     LocationCounter = origin;
     LabelValue = static_cast<int16_t>(origin);
-    if (MemSize != 0 && origin >= MemSize && CurrSegment != 2) return 25;
+    if (MemSize != 0 && origin >= MemSize && CurrSegment != BssSegment) return OutsideMemory;
     return 0;
 }
 
@@ -33,17 +39,18 @@ int Run::Segment(int arg) {
     *saved[CurrSegment] = LocationCounter;
     CurrSegment = arg;
     LocationCounter = *saved[arg];
-    if (MemSize != 0 && LocationCounter >= MemSize && arg != 2) return 25;
+    if (MemSize != 0 && LocationCounter >= MemSize && arg != BssSegment) return OutsideMemory;
     return 0;
 }
 
 // end [expression]
 int Run::End(int) {
-    if (Marker == 0) return 0;
-    int32_t value;
-    if (PopValue(value) == KIND_NUMBER) {
-        if (MemSize != 0 && (value < 0 || value >= MemSize)) return 14;
-        if (value < -32767 || value > 65535) return 14;
+    if (Marker == OperandCount::NoOperand) return 0;
+    const StackEntry operand = DataStack.Pop();
+    const int32_t value = operand.value;
+    if (operand.kind == KIND_NUMBER) {
+        if (MemSize != 0 && (value < 0 || value >= MemSize)) return OutOfRange;
+        if (value < -32767 || value > 65535) return OutOfRange;
     }
     StartAddress = static_cast<uint16_t>(value);
     HasLabel = 1;
@@ -53,22 +60,24 @@ int Run::End(int) {
 
 // label equ expression | label set expression | label = expression
 int Run::Equate(int arg) {
-    int32_t value;
-    const bool known = PopValue(value) == KIND_NUMBER;  // a value not known in this pass counts as 0
+    const StackEntry operand = DataStack.Pop();
+    const int32_t value = operand.value;                  // a value not known in this pass counts as 0
+    const bool known = operand.kind == KIND_NUMBER;
     HasLabel = 1;
     LabelValue = value;
-    int result = SetIdentifier(Label, value, arg == 0 ? SYM_LABEL : SYM_SET, 0x50);
+    int result = SetIdentifier(Label, value, arg == 0 ? SYM_LABEL : SYM_SET, Constant);
     // A set value from a forward reference is no known 0: code sized on it in pass 1 would be cut
     // to zero page, and pass 2 would repeat that size with the final address.
-    if (result == 0 && arg != 0 && !known) Symbols.find(Label)->second.pending = true;
-    // 18: a constant whose pass-2 value differs would otherwise keep its pass-1 value silently.
-    return result == 4 ? 17 : result;
+    if (result == NoError && arg != 0 && !known) Symbols.Find(Label)->pending = true;
+    // A phase error too: a constant whose pass-2 value differs would otherwise keep its pass-1
+    // value silently.
+    return result;
 }
 
 // include "file"
 int Run::Include(int) {
     std::string name;
-    if (!PopString(name)) return 1;
+    if (!PopString(DataStack, name)) return SyntaxError;
     return IncludeSearch(name);
 }
 
@@ -83,13 +92,17 @@ int Run::ListCtl(int arg) {
             return 0;
         case 2: {
             int32_t need = 99;
-            if (Marker == 1 && PopValue(need) == KIND_NUMBER && (need < 1 || need > 99)) return 14;
+            if (Marker == OperandCount::OneOperand) {
+                const StackEntry operand = DataStack.Pop();
+                need = operand.value;
+                if (operand.kind == KIND_NUMBER && (need < 1 || need > 99)) return OutOfRange;
+            }
             if (ListBeenOn && Listing > 0 && NumLines != 0 && LineNumber + need > NumLines) LineNumber = -1;
             return 0;
         }
         default: {
             std::string title;
-            if (!PopString(title)) return 1;
+            if (!PopString(DataStack, title)) return SyntaxError;
             ListTitle = title;
             return 0;
         }
@@ -105,9 +118,11 @@ int Run::Optimize(int arg) {
 // nop [count]
 int Run::Nop(int arg) {
     int32_t count = 1;
-    if (Marker == 1) {
-        if (PopValue(count) != KIND_NUMBER) return 15;
-        if (count < -32768 || count > 65535 || static_cast<int16_t>(count) <= 0) return 14;
+    if (Marker == OperandCount::OneOperand) {
+        const StackEntry operand = DataStack.Pop();
+        if (operand.kind != KIND_NUMBER) return UndefinedLabel;
+        count = operand.value;
+        if (count < -32768 || count > 65535 || static_cast<int16_t>(count) <= 0) return OutOfRange;
     }
     Cycles = count > 99 ? 99 : std::min(count * Cycles, 99);
     for (int32_t i = 0; i < count && EmitB(arg) == 0; ++i) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "65/cpu65.h"
+#include "output.h"
 #include "run.h"
 
 namespace qorv {
@@ -127,18 +129,18 @@ void Run::Usage(bool withOptions) {
         Out << "\nOptions:\n";
         for (const char* line : OptionHelp()) Out << '\t' << line << ".\n";
     }
-    throw RunExit{1};
+    throw RunExit{ExitUsage};
 }
 
 void Run::CantCreate(const std::string& name) {
     Out << "Can't create output file " << name << ".\n";
-    throw RunExit{2};
+    throw RunExit{ExitFile};
 }
 
 bool Run::ReadOptions(const std::vector<std::string>& args) {
     listFileName.clear();
     binFileName.clear();
-    Symbols.clear();
+    Symbols.Clear();
     bool haveSource = false;
     auto appendPath = [this](const std::string& entry) {
         if (includePath.size() > 1) includePath += ';';
@@ -153,7 +155,7 @@ bool Run::ReadOptions(const std::vector<std::string>& args) {
         if (arg.empty() || (arg[0] != '-' && arg[0] != '+')) {
             if (haveSource) {
                 Out << "Only one input file can be specified.\n";
-                throw RunExit{1};
+                throw RunExit{ExitUsage};
             }
             mainFileName = arg;
             haveSource = true;
@@ -173,7 +175,7 @@ bool Run::ReadOptions(const std::vector<std::string>& args) {
                 case 'd': {
                     i = arg.size();
                     if (rest.empty()) {
-                        SetIdentifier("DEBUG", 1, SYM_LABEL, 0x50);
+                        SetIdentifier("DEBUG", 1, SYM_LABEL, Constant);
                         break;
                     }
                     size_t eq = rest.find('=');
@@ -186,7 +188,7 @@ bool Run::ReadOptions(const std::vector<std::string>& args) {
                         if (end == text) break;  // no number: nothing defined
                     }
                     // An empty name would end the debug file's symbol section early.
-                    if (!name.empty()) SetIdentifier(name, static_cast<int32_t>(value), SYM_LABEL, 0x50);
+                    if (!name.empty()) SetIdentifier(name, static_cast<int32_t>(value), SYM_LABEL, Constant);
                     break;
                 }
                 case 'I':
@@ -263,7 +265,7 @@ void Run::FindSource() {
         }
         if (!FileExists(found)) {
             Out << "Can't open source file " << found << ".\n";
-            throw RunExit{2};
+            throw RunExit{ExitFile};
         }
     }
     // The file is opened under the spelling found; everything shown or derived uses the
@@ -293,8 +295,7 @@ void Run::OpenFiles() {
     if (debugInfo) {
         debugName = StripExtension(binFileName) + ".dbg";
         if (IsMainSource(debugName)) CantCreate(debugName);
-        DebugFile = CreateBinary(debugName, DebugHeaderText, DebugVersion, 0, Notice);
-        if (!DebugFile) CantCreate(debugName);
+        if (!DebugFile.Open(debugName, DebugHeaderText, DebugVersion, Notice)) CantCreate(debugName);
     }
     // The listing file is written on every run, if only with its first header and the summaries.
     if (listFileName.empty()) listFileName = StripExtension(mainFileName) + ".lst";
@@ -316,7 +317,7 @@ void Run::ToListFile(const std::string& text) {
 void Run::OpenMainFile() {
     if (PushFile(mainFileName, mainFileFound) != 0) {
         if (Pass == 1) ToListFile("Error starting pass 2.\n\f");
-        throw RunExit{2};
+        throw RunExit{ExitFile};
     }
 }
 
@@ -336,7 +337,7 @@ void Run::PassOne() {
             std::to_string(NumErrors) + " error" + (NumErrors == 1 ? "" : "s") + " in pass 1.\n";
         Out << linesRead << summary;
         ToListFile(summary + "\f");
-        throw RunExit{3};
+        throw RunExit{ExitSourceErrors};
     }
     if (Verbose) Out << linesRead << "no errors in pass 1.\n";
     ToListFile("no errors in pass 1.\n");
@@ -353,7 +354,7 @@ void Run::PassTwo(bool listedInPassOne) {
         NewLine();
     }
     Listing = Pass2Listing;
-    CurrSegment = 0;
+    CurrSegment = CodeSegment;
     CodeLocation = DataLocation = BSSLocation = 0;
     ConditionSP = NestedIfs = 0;
     NumErrors = 0;
@@ -376,22 +377,22 @@ int Run::Main(const std::vector<std::string>& args) {
     if (args[0] == "?" || args[0] == "--help") Usage(true);
     if (!ReadOptions(args)) {
         Out << "Usage: " << Name << " [" << OptionSummary() << "] file\n";
-        throw RunExit{1};
+        throw RunExit{ExitUsage};
     }
     // A named listing file asks for a pass 2 listing unless some listing was asked for.
     if (!listFileName.empty() && Listing == 0 && Pass2Listing == 0 && !Table) Pass2Listing = 1;
     if (Listing == 0) Listing = NeverListing;
     if (Pass2Listing == 0) Pass2Listing = NeverListing;
 
-    if (Startup(Filler) != 0) Error(10);
+    if (Memory.Startup(Filler) != NoError) Error(NoMemory);
     FindSource();
     OpenFiles();
 
     if (!Quiet && !ListToStdout) Out << TitleLine << "  " << Notice << "\n" << (Verbose ? "\n" : "");
     // Like the pass lines, the optimisation state is shown under -v also without the banner.
     if (Verbose) Out << "Optimization " << (NoOpt ? "dis" : "en") << "abled.\n";
-    const char* cpuName = SetCPU();
-    if (DebugFile) putl(static_cast<int32_t>(CPUID), *DebugFile);
+    const char* cpuName = SetCPU(*this);
+    DebugFile.AddCPU(CPUID);
     if (Verbose && cpuName) Out << cpuName << " extensions enabled.\n";
 
     PassOne();
@@ -399,14 +400,14 @@ int Run::Main(const std::vector<std::string>& args) {
     NewLine();
     PassTwo(listedInPassOne);
 
-    if (debugInfo) ListDebugInfo();
+    if (debugInfo) DebugFile.ListDebugInfo();
     const int32_t memoryEnd = MemSize == 0 ? 65536 : MemSize;
     if (usageMap) PrintUsageMap(memoryEnd);
     if (NumErrors != 0) {
         const std::string summary = std::to_string(NumErrors) + " error" + (NumErrors == 1 ? "" : "s") + " in pass 2.\n";
         Out << summary;
         ToListFile(summary + "\f");
-        throw RunExit{3};
+        throw RunExit{ExitSourceErrors};
     }
     if (Verbose) Out << "No errors in pass 2.\n";
     ToListFile("No errors in pass 2.\n");
@@ -414,15 +415,11 @@ int Run::Main(const std::vector<std::string>& args) {
 
     std::string lowerBin = binFileName;
     for (char& c : lowerBin) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lowerBin != "nul") WriteBinary(binFileName, SRecords, memoryEnd);
+    if (lowerBin != "nul") WriteBinary(*this, binFileName, SRecords, memoryEnd);
     else *ListStream << '\f';
 
     // A file that could not be written completely is no success.
-    if (DebugFile) {
-        DebugFile->flush();
-        if (!*DebugFile) CantCreate(debugName);
-        DebugFile.reset();
-    }
+    if (!DebugFile.Close()) CantCreate(debugName);
     if (ListFile) {
         auto& file = static_cast<std::ofstream&>(*ListFile);
         file.close();
@@ -430,7 +427,7 @@ int Run::Main(const std::vector<std::string>& args) {
         ListStream = nullptr;
         ListFile.reset();
     }
-    return 0;
+    return ExitSuccess;
 }
 
 int RunQorv(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -441,12 +438,12 @@ int RunQorv(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return end.status;
     } catch (const std::bad_alloc&) {
         try {
-            run.Error(10);
+            run.Error(NoMemory);
         } catch (const RunExit& end) {
             return end.status;
         } catch (...) {
         }
-        return 4;
+        return ExitNoMemory;
     }
 }
 

@@ -8,33 +8,28 @@
 
 namespace qorv {
 
-int Run::Push(EntryKind kind, int32_t value, std::string text) {
-    if (DSP >= 99) return 5;  // "Stack overflow": the entry is not stored
-    StackEntry& entry = DataStack[++DSP];
+int ValueStack::Push(EntryKind kind, int32_t value, std::string text) {
+    if (dsp == Capacity - 1) return StackOverflow;
+    StackEntry& entry = entries[++dsp];
     entry.kind = kind;
     entry.value = kind == KIND_NUMBER ? value : 0;
     entry.text = std::move(text);
-    return 0;
+    return NoError;
 }
 
-EntryKind Run::PopValue(int32_t& value) {
-    if (DSP < 0) {
-        value = 0;
-        return KIND_UNDEFINED;
-    }
-    StackEntry& entry = DataStack[DSP--];
-    value = entry.value;
-    return entry.kind;
+StackEntry ValueStack::Pop() {
+    if (dsp < 0) return StackEntry{KIND_UNDEFINED, 0, std::string()};
+    return std::move(entries[dsp--]);
 }
 
 // primary -> * | $
-int Run::PushLocation(int) { return Push(KIND_NUMBER, LocationCounter); }
+int Run::PushLocation(int) { return DataStack.Push(KIND_NUMBER, LocationCounter); }
 
 // primary -> <string>: a character constant of 0, 1, 2 or 4 characters
 int Run::MakeNumber(int) {
     // Only a malformed statement has a value instead of the string here; it fails as a syntax error.
-    if (DSP < 0 || DataStack[DSP].kind != KIND_STRING) return 0;
-    std::string text = std::move(DataStack[DSP--].text);
+    if (!DataStack.Top() || DataStack.Top()->kind != KIND_STRING) return NoError;
+    std::string text = DataStack.Pop().text;
     size_t length = ConvertString(text);
     auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(text[i])); };
     uint32_t value;
@@ -52,67 +47,65 @@ int Run::MakeNumber(int) {
             value = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
             break;
         default:
-            return 14;
+            return OutOfRange;
     }
-    return Push(KIND_NUMBER, static_cast<int32_t>(value));
+    return DataStack.Push(KIND_NUMBER, static_cast<int32_t>(value));
 }
 
 int Run::Binary(int op) {
-    if (DSP < 1) return 1;
-    const StackEntry& left = DataStack[DSP - 1];
-    const StackEntry& right = DataStack[DSP];
-    bool known = left.kind != KIND_UNDEFINED && right.kind != KIND_UNDEFINED;
+    if (DataStack.Size() < 2) return SyntaxError;
+    const Operand right(DataStack.Pop());
+    const Operand left(DataStack.Pop());
     int32_t l = left.value, r = right.value;
-    DSP -= 2;
-    if (!known) return Push(KIND_UNDEFINED, 0);
+    if (!left.known || !right.known) return DataStack.Push(KIND_UNDEFINED, 0);
     uint32_t ul = static_cast<uint32_t>(l), ur = static_cast<uint32_t>(r);
     uint32_t shift = ur & 0xFFFF;  // one bit per step: 32 steps or more leave nothing but the sign
     uint32_t result;
     switch (op) {
-        case 0: result = ul | ur; break;
-        case 1: result = ul ^ ur; break;
-        case 2: result = ul & ur; break;
-        case 3: result = l == r; break;
-        case 4: result = l != r; break;
-        case 5: result = l < r; break;
-        case 6: result = l > r; break;
-        case 7: result = l <= r; break;
-        case 8: result = l >= r; break;
-        case 9: result = shift >= 32 ? 0 : ul << shift; break;
-        case 10:
+        case BinaryOperator::Or: result = ul | ur; break;
+        case BinaryOperator::Xor: result = ul ^ ur; break;
+        case BinaryOperator::And: result = ul & ur; break;
+        case BinaryOperator::Equal: result = l == r; break;
+        case BinaryOperator::NotEqual: result = l != r; break;
+        case BinaryOperator::Less: result = l < r; break;
+        case BinaryOperator::Greater: result = l > r; break;
+        case BinaryOperator::LessEqual: result = l <= r; break;
+        case BinaryOperator::GreaterEqual: result = l >= r; break;
+        case BinaryOperator::ShiftLeft: result = shift >= 32 ? 0 : ul << shift; break;
+        case BinaryOperator::ShiftRight:
             if (shift >= 32) result = l < 0 ? 0xFFFFFFFFu : 0;
             else result = l < 0 ? ~(~ul >> shift) : ul >> shift;
             break;
-        case 11: result = ul + ur; break;
-        case 12: result = ul - ur; break;
-        case 13: result = ul * ur; break;
-        case 14:
-            if (r == 0) return 12;
+        case BinaryOperator::Add: result = ul + ur; break;
+        case BinaryOperator::Subtract: result = ul - ur; break;
+        case BinaryOperator::Multiply: result = ul * ur; break;
+        case BinaryOperator::Divide:
+            if (r == 0) return DivisionByZero;
             result = r == -1 ? 0u - ul : static_cast<uint32_t>(l / r);  // -2^31 / -1 wraps to -2^31
             break;
-        case 15:
-            if (r == 0) return 12;
+        case BinaryOperator::Modulo:
+            if (r == 0) return DivisionByZero;
             result = r == -1 ? 0 : static_cast<uint32_t>(l % r);
             break;
-        case 16: result = l != 0 || r != 0; break;
-        case 17: result = l != 0 && r != 0; break;
-        default: return 1;
+        case BinaryOperator::LogicalOr: result = l != 0 || r != 0; break;
+        case BinaryOperator::LogicalAnd: result = l != 0 && r != 0; break;
+        default: return SyntaxError;
     }
-    return Push(KIND_NUMBER, static_cast<int32_t>(result));
+    return DataStack.Push(KIND_NUMBER, static_cast<int32_t>(result));
 }
 
 int Run::Unary(int op) {
-    if (DSP < 0) return 1;
-    StackEntry& top = DataStack[DSP];
+    if (!DataStack.Top()) return SyntaxError;
+    StackEntry& top = *DataStack.Top();
     if (top.kind == KIND_UNDEFINED) return 0;
     uint32_t v = static_cast<uint32_t>(top.value);
     switch (op) {
-        case 0: v = 0u - v; break;
-        case 1: v = v == 0; break;
-        case 2: v = ~v; break;
-        case 3: v = v >> 8 & 0xFF; break;  // hi
-        case 4: v &= 0xFF; break;          // lo
-        default: return 1;
+        case UnaryOperator::Negate: v = 0u - v; break;
+        case UnaryOperator::Not: v = v == 0; break;
+        case UnaryOperator::Complement: v = ~v; break;
+        case UnaryOperator::High: v = v >> 8 & 0xFF; break;
+        case UnaryOperator::Low: v &= 0xFF; break;
+        default: return SyntaxError;
     }
     top.kind = KIND_NUMBER;
     top.value = static_cast<int32_t>(v);

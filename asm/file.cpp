@@ -65,7 +65,7 @@ int Run::PushFile(const std::string& name) {
 
 int Run::PushFile(const std::string& name, const std::string& path) {
     if (FileStack.size() >= MaxFrames) {
-        Error(9);
+        Error(NestingLimitReached);
         NestingAbandoned = true;
         return 1;
     }
@@ -76,23 +76,23 @@ int Run::PushFile(const std::string& name, const std::string& path) {
     if (!content) {
         // Checked before opening: opening a pipe for reading would wait for a writer.
         if (!IsRegularFile(path)) {
-            Error(11);
+            Error(FileNotFound);
             return 1;
         }
         std::ifstream in(path, std::ios::binary);
         if (!in) {
-            Error(11);
+            Error(FileNotFound);
             return 1;
         }
         try {
             content = std::make_shared<const std::string>(std::istreambuf_iterator<char>(in),
                                                           std::istreambuf_iterator<char>());
         } catch (const std::bad_alloc&) {
-            Error(10);  // ends the run
+            Error(NoMemory);  // ends the run
             return 1;
         }
         if (in.bad()) {
-            Error(11);
+            Error(FileNotFound);
             return 1;
         }
     }
@@ -109,18 +109,13 @@ int Run::PushFile(const std::string& name, const std::string& path) {
     frame.conditionDepth = ConditionSP;
     FileStack.push_back(std::move(frame));
 
-    // The debug file's name record; its length byte cannot describe more than 255 characters.
-    if (Pass == 0 && DebugFile) {
-        size_t length = std::min<size_t>(name.size(), 255);
-        DebugFile->put(static_cast<char>(length));
-        DebugFile->write(name.data(), static_cast<std::streamsize>(length));
-    }
+    if (Pass == 0) DebugFile.AddFileName(name);
     return 0;
 }
 
 int Run::PushMacro(const std::string& name, const char* body, const std::string& params) {
     if (FileStack.size() >= MaxFrames) {
-        Error(9);
+        Error(NestingLimitReached);
         NestingAbandoned = true;
         return 1;
     }
@@ -137,7 +132,7 @@ int Run::PushMacro(const std::string& name, const char* body, const std::string&
 
 // exitm; also the end of an expansion.
 int Run::PopMacro(int) {
-    if (FileStack.empty() || FileStack.back().FileIndex != -1) return 27;
+    if (FileStack.empty() || FileStack.back().FileIndex != -1) return OutsideMacro;
     // Conditionals left open inside the expansion close with it. The call was made in an
     // active block, so no skipped if of the caller can still be counted in NestedIfs.
     if (ConditionSP > FileStack.back().conditionDepth) {
@@ -322,9 +317,10 @@ int Run::IncludeSearch(const std::string& name) {
                 if (Verbose && !Quiet) Err << "\rReading from file \"" << candidate << "\"\n";
                 return extension == ".bin" ? LoadBinary(candidate) : LoadRecords(candidate);
             }
-            return PushFile(candidate);
+            // A file that cannot be opened was reported; the statement fails as well.
+            return PushFile(candidate) == 0 ? NoError : SyntaxError;
         }
-        if (end == std::string::npos) return 11;
+        if (end == std::string::npos) return FileNotFound;
         start = end + 1;
     }
 }

@@ -81,7 +81,7 @@ void Run::PrintLine() {
 
     std::string line;
     line.reserve(64 + text.size());
-    const bool bss = CurrSegment == 2;
+    const bool bss = CurrSegment == BssSegment;
     if (ByteCount > 0 || !Label.empty()) {
         std::snprintf(head, sizeof head, "%04x %c ", LocationCounter, bss ? '=' : ':');
         line += head;
@@ -94,7 +94,7 @@ void Run::PrintLine() {
         // A record include that steps back below its start leaves a negative count: no bytes.
         const int shown = ByteCount > 8 ? 7 : std::max(ByteCount, 0);
         for (int i = 0; i < shown; ++i) {
-            std::snprintf(head, sizeof head, "%02x", GetByte(static_cast<uint16_t>(LocationCounter + i)) & 0xFF);
+            std::snprintf(head, sizeof head, "%02x", Memory.GetByte(static_cast<uint16_t>(LocationCounter + i)));
             line += head;
         }
         line += ByteCount > 8 ? std::string("..") : std::string(2 * (8 - shown), ' ');

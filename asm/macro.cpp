@@ -29,13 +29,13 @@ int Run::ReadNames(std::vector<std::string>& names, size_t limit) {
         const int token = Scanner(1);
         if (token == T_NEWLINE) return 0;
         if (expectName && token == T_IDENTIFIER) {
-            if (names.size() == limit) return 10;
+            if (names.size() == limit) return NoMemory;
             names.emplace_back(Identifier);
             expectName = false;
-        } else if (!expectName && token == CommaToken) {
+        } else if (!expectName && token == T_COMMA) {
             expectName = true;
         } else {
-            return 1;
+            return SyntaxError;
         }
     }
 }
@@ -110,12 +110,12 @@ int Run::BuildMacro(int) {
     const int depth = FSP();
     for (;;) {
         if (ReadLine() != 0) break;  // end of input
-        if (WorkArea - text.size() < LineReserve) return 10;
+        if (WorkArea - text.size() < LineReserve) return NoMemory;
         bool ended = false;
         if (int r = AddBodyLine(text, params, locals, ended)) return r;
         if (ended) break;
         // Replacements can make a line longer than it was; the text never outgrows the area.
-        if (text.size() >= WorkArea) return 10;
+        if (text.size() >= WorkArea) return NoMemory;
         PrintLine();
         if (FSP() != depth) break;  // the file or expansion holding the definition has ended
     }
@@ -124,14 +124,14 @@ int Run::BuildMacro(int) {
     StateMachine = 0;
     SymbolNode* node = nullptr;
     if (Pass == 0) {
-        if (SetIdentifier(name, 0, SYM_MACRO, 0) == 4) return 17;
-        if (SearchTree(name, node) == 4) node->body = text;
-    } else if (SearchTree(name, node) == 4 && node->type == SYM_MACRO) {
+        if (SetIdentifier(name, 0, SYM_MACRO, 0) == LabelRedefined) return LabelRedefined;
+        if (Symbols.SearchTree(name, node) == Found) node->body = text;
+    } else if (Symbols.SearchTree(name, node) == Found && node->type == SYM_MACRO) {
         // The same text as in pass 1; storing it again lets the calls between two definitions
         // of one name use the earlier body in pass 2 as they did in pass 1.
         node->body = text;
     }
-    return FSP() != depth ? 26 : 0;
+    return FSP() != depth ? MacroDefinitionError : NoError;
 }
 
 // The arguments of a call, from the rest of its line: commas outside quotes and parentheses

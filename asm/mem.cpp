@@ -8,12 +8,12 @@
 
 namespace qorv {
 
-int Run::Startup(int fill) {
+int MemoryImage::Startup(int fill) {
     try {
         MemoryBytes.assign(65536, 0);
         UsedMap.assign(8192, 0);
     } catch (const std::bad_alloc&) {
-        return 1;
+        return NoMemory;
     }
     // The fill pattern is a little-endian 16-bit word.
     for (size_t a = 0; a < MemoryBytes.size(); a += 2) {
@@ -23,27 +23,32 @@ int Run::Startup(int fill) {
     return 0;
 }
 
-void Run::PutByte(uint16_t address, uint8_t byte) {
+void MemoryImage::PutByte(uint16_t address, uint8_t byte) {
     MemoryBytes[address] = byte;
     UsedMap[address >> 3] |= static_cast<uint8_t>(1u << (address & 7));
 }
 
-uint16_t Run::GetByte(uint16_t address) const {
-    const unsigned used = (UsedMap[address >> 3] >> (address & 7)) & 1u;
-    return static_cast<uint16_t>(MemoryBytes[address] | (used << 8));
+uint8_t MemoryImage::GetByte(uint16_t address) const { return MemoryBytes[address]; }
+
+bool MemoryImage::IsUsed(uint16_t address) const { return (UsedMap[address >> 3] >> (address & 7)) & 1u; }
+
+bool MemoryImage::AnyUsed(int32_t first, int32_t count) const {
+    for (int32_t a = first; a < first + count; ++a)
+        if (IsUsed(static_cast<uint16_t>(a))) return true;
+    return false;
 }
 
 // memsize expression
 int Run::SetMemSize(int) {
-    if (DSP < 0) return 1;
-    const StackEntry entry = DataStack[DSP--];
-    if (entry.kind == KIND_UNDEFINED) return 15;
-    if (entry.kind != KIND_NUMBER) return 14;
+    if (!DataStack.Top()) return SyntaxError;
+    const StackEntry entry = DataStack.Pop();
+    if (entry.kind == KIND_UNDEFINED) return UndefinedLabel;
+    if (entry.kind != KIND_NUMBER) return OutOfRange;
     const int32_t v = entry.value;
     if (v >= 1 && v <= 15) MemSize = static_cast<uint16_t>(1u << v);
     else if (v == 0 || v == 16 || v == 65536) MemSize = 0;
     else if (v >= 256 && v <= 65535) MemSize = static_cast<uint16_t>(v);
-    else return 14;
+    else return OutOfRange;
     return 0;
 }
 
@@ -53,14 +58,12 @@ void Run::PrintUsageMap(int32_t size) {
     ListLine("");
     const int32_t end = size < 65536 ? size : 65536;
     for (int32_t row = 0; row < end; row += 64) {
-        bool any = false;
-        for (int i = 0; i < 8; ++i) any = any || UsedMap[row / 8 + i] != 0;
-        if (!any) continue;
+        if (!Memory.AnyUsed(row, 64)) continue;
         char head[16];
         std::snprintf(head, sizeof head, "%04x : ", static_cast<unsigned>(row));
         std::string line = head;
         for (int i = 0; i < 64; ++i) {
-            line += (GetByte(static_cast<uint16_t>(row + i)) & 0x100) ? 'x' : '-';
+            line += Memory.IsUsed(static_cast<uint16_t>(row + i)) ? 'x' : '-';
             if (i % 16 == 15) line += ' ';
         }
         ListLine(line);

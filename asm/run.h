@@ -1,12 +1,13 @@
-// The state of one assembly run and the routines that work on it.
+// The state of one assembly run.
 //
-// Everything one run of the assembler owns lives in a `Run`: option settings, the input stack,
-// the per-line state, the memory image, the symbol table, the listing and output streams.
-// Several runs in one process never see each other's state, so tests and the fuzzer run the
-// assembler in-process. Members keep the names the rest of the documentation uses.
-//
-// The class is split into sections, one per module; each module's .cpp implements the
-// routines of its section.
+// A `Run` is the context of one run of the assembler, the one object tests create: everything
+// the run owns lives in it, so several runs in one process never see each other's state. Its
+// parts with state of their own are components with small interfaces: the value stack
+// (values.h), the memory image (memory.h), the symbol tree (symbols.h) and the debug information
+// file (debuginfo.h). The 6502's keyword actions are functions of the run (65/cpu65.h), the
+// output writers too (output.h); the generic directives and the grammar's actions are routines
+// of the run. The rest is grouped below by the file that implements it. Members keep the names
+// the routines are documented under.
 #pragma once
 
 #include <cstdint>
@@ -15,36 +16,32 @@
 #include <string>
 #include <vector>
 
+#include "debuginfo.h"
+#include "errors.h"
+#include "grammar_codes.h"
+#include "memory.h"
 #include "symbols.h"
+#include "values.h"
 
 namespace qorv {
 
-// A fatal end of the run: the driver maps it to the process exit status
-// (1 usage, 2 file, 3 source errors, 4 out of memory, 127 internal error).
+// The process exit status of a run.
+enum ExitStatus : int {
+    ExitSuccess = 0,
+    ExitUsage = 1,
+    ExitFile = 2,
+    ExitSourceErrors = 3,
+    ExitNoMemory = 4,
+    ExitInternal = 127,
+};
+
+// A fatal end of the run: the driver returns its status.
 struct RunExit {
     int status;
 };
 
-// Token codes that other modules name (index into T_symbol).
-enum : int {
-    T_ERROR = 0, T_NUMBER = 1, T_STRING = 2, T_NEWLINE = 3, T_NEWLINE2 = 4, T_IDENTIFIER = 5,
-    T_START_STRUCT = 6, T_START_CMAP = 7, T_START_EXPRESSION = 8, T_START_BYTELIST = 9,
-    T_START_WORDLIST = 10, T_START_OPTEXPR = 11, T_START_TEXT = 12, T_START_BLANK = 13,
-    T_START_ADDRESS = 14, T_START_SMB = 15, T_START_RMB = 16, T_START_BBR = 17,
-    T_END_OF_INPUT = 1000, T_BAD_TOKEN = -1, T_BAD_STRING = -2,
-};
-constexpr int Colon = 32;
-constexpr int AssignToken = 37;
-constexpr int CommaToken = 29;
-
-// Value stack entry kinds.
-enum EntryKind : uint8_t { KIND_NUMBER = 1, KIND_STRING = 2, KIND_UNDEFINED = 3 };
-
-struct StackEntry {
-    EntryKind kind = KIND_NUMBER;
-    int32_t value = 0;   // number; 0 for undefined
-    std::string text;    // string entries own their text (may hold NUL bytes after ConvertString)
-};
+// Codes the scanner returns beside the grammar's tokens (grammar_codes.h).
+enum : int { T_END_OF_INPUT = 1000, T_BAD_TOKEN = -1, T_BAD_STRING = -2 };
 
 // One entry of the input stack, shared by source files and macro expansions.
 struct SourceFrame {
@@ -69,7 +66,22 @@ struct ConditionFrame {
 };
 
 class Run;
-using Action = int (Run::*)(int);
+// A keyword's action: takes the run and the keyword's argument, returns NoError or an error.
+using Action = int (*)(Run&, int);
+// A grammar action or a generic directive: a routine of the run itself.
+using RunAction = int (Run::*)(int);
+// The Action that calls the run's routine F.
+template <RunAction F>
+int Method(Run& run, int argument) {
+    return (run.*F)(argument);
+}
+
+// Whether a keyword's line may or must carry a label.
+enum LabelRule : uint8_t { NoLabel, LabelAllowed, LabelRequired };
+
+// The location counters' segments; the value of CurrSegment and the code, data and bss
+// directives' argument.
+enum : int { CodeSegment = 0, DataSegment = 1, BssSegment = 2 };
 
 struct KeywordEntry {
     const char* name;
@@ -116,16 +128,8 @@ public:
     [[noreturn]] void Usage(bool withOptions);
     std::string OptionSummary() const;
     [[noreturn]] void CantCreate(const std::string& name);  // "Can't create output file", status 2
-    void FindSource();   // the source search; sets the lower-case name and the titles
-    void OpenFiles();    // derives the output names, creates the debug file and the listing
-    bool IsMainSource(const std::string& name) const;
-    void OpenMainFile();
-    void PassOne();
-    void PassTwo(bool listedInPassOne);
-    void RunPass();  // the state every pass starts from, then the statement loop
-    void ToListFile(const std::string& text);  // summary text, only into a listing file
 
-    // ---- Diagnostics (65/errors.cpp) ----
+    // ---- Diagnostics (errors.cpp) ----
     void Error(int n);
 
     // ---- Listing (listing.cpp) ----
@@ -139,22 +143,17 @@ public:
     // Writes text and a line end to the listing (when one is open) and counts the line (NewLine).
     void ListLine(const std::string& text);
 
-    // ---- Memory image and byte emission (mem.cpp, moreemit.cpp) ----
-    std::vector<uint8_t> MemoryBytes;   // 65536 bytes
-    std::vector<uint8_t> UsedMap;       // 8192 bytes, one bit per address
+    // ---- Memory image (memory.h, mem.cpp) and byte emission (moreemit.cpp) ----
+    MemoryImage Memory;
     uint16_t MemSize = 0;               // 0 means 65536
     uint16_t LocationCounter = 0;
     int ByteCount = 0, Overwrite = 0, CurrSegment = 0;
-    int Startup(int fill);
-    void PutByte(uint16_t address, uint8_t byte);
-    uint16_t GetByte(uint16_t address) const;
     int EmitB(int byte);
     int EmitW(int value);
     int EmitL(int32_t value);
     int Emit(int value);
     int SetMemSize(int arg);
     void PrintUsageMap(int32_t size);
-    void WriteBinary(const std::string& name, int format, int32_t end);
 
     // ---- Source input (file.cpp) ----
     std::vector<SourceFrame> FileStack;  // at most 20 frames
@@ -170,8 +169,6 @@ public:
     int32_t CurrentLine() const;
     int32_t CurrentLine2() const;
     int CurrentFile() const;
-    // The innermost file frame: the top one, or the first below the macro frames on top.
-    const SourceFrame& InnermostFile() const;
     int FileExists(const std::string& name) const;
     int IncludeSearch(const std::string& name);  // the include directive's file search
     // Opens path but shows it as name (the main file: found spelling, lower-case name).
@@ -179,13 +176,9 @@ public:
     // Set when the nesting limit was reached: the next read closes everything above the main
     // file, so runaway recursion ends after one report instead of fanning out.
     bool NestingAbandoned = false;
-    int ReadFileLine(SourceFrame& frame);
-    int ReadMacroLine(SourceFrame& frame);
-    int DeliverLine(SourceFrame& frame, int length, bool cut);
     void DropFrame();
-    void ShowProgress();
 
-    // ---- Statement loop and conditionals (65/qparser.cpp) ----
+    // ---- Statement loop and conditionals (qparser.cpp) ----
     std::string Label;
     int HasLabel = 0;
     int32_t LabelValue = 0;
@@ -200,31 +193,19 @@ public:
     int Else(int arg);
     int Endif(int arg);
 
-    // ---- Symbols (tree.cpp) ----
-    SymbolTable Symbols;
-    int SearchTree(std::string_view name, SymbolNode*& node);
+    // ---- Symbols (symbols.h, tree.cpp) ----
+    SymbolTree Symbols;
+    // Symbols.SetIdentifier in the current pass.
     int SetIdentifier(std::string_view name, int32_t value, int type, int flags);
     int GetIdentifier(std::string_view name, int32_t& value);
     void CheckLabels();
     void ListSymbols();  // the -t symbol table in the listing
 
-    // ---- Debug information file (stdbin.cpp, debuginfo.cpp) ----
-    std::unique_ptr<std::ostream> DebugFile;  // open with -g
+    // ---- Debug information file (debuginfo.h, stdbin.cpp, debuginfo.cpp) ----
+    DebugInfoFile DebugFile;  // open with -g
     uint32_t CPUID = 0;
-    void StoreDebugInfo(uint16_t address, int fileIndex, int32_t line);
-    void ListDebugInfo();
-    static std::unique_ptr<std::ostream> CreateBinary(const std::string& name, const std::string& text,
-                                                      int version, int flags, const std::string& notice);
-    static void puti(int value, std::ostream& out);
-    static void putl(int32_t value, std::ostream& out);
-    // Pass-2 line records, indexed by address; the first line stored for an address wins.
-    struct LineRecord {
-        int32_t file = -1;  // -1: no line starts here
-        int32_t line = 0;
-    };
-    std::vector<LineRecord> LineRecords;  // 65536 entries once the first record is stored
 
-    // ---- Scanner (65/scan.cpp) ----
+    // ---- Scanner (scan.cpp) ----
     const char* input = "";
     const char* token = "";
     int lastToken = 0;
@@ -234,18 +215,9 @@ public:
     char Identifier[256] = {};
     static const int8_t CharClass[256];     // character class of each code
     static const int8_t AsciiToValue[256];  // digit value in bases up to 36, -1 for other codes
-    static const char* const T_symbol[58];  // terminal names by token code
     int Scanner(int mode);
-    int NextToken(int mode);
-    int EndOfLine() const;
-    int LineEnd();
-    int PushToken(int code, EntryKind kind, int32_t value, std::string text = std::string());
-    int ScanNumber();
-    int ScanString();
-    int ScanIdentifier(int mode);
-    int ScanOperator(int cls);
 
-    // ---- Statement grammar (65/parser.cpp, 65/table65.cpp) ----
+    // ---- Statement grammar (parser.cpp; the keyword table: 65/table65.cpp) ----
     int Marker = 0, SizeFlag = 0;
     std::ostream* ParseTrace = nullptr;  // when set, Parser writes each shift and reduction here
     int Parser();
@@ -254,18 +226,13 @@ public:
     int Mark(int arg);
     int SetSize(int arg);
 
-    // ---- Expressions (expr.cpp) ----
-    StackEntry DataStack[100];
-    int DSP = -1;
-    // 0, or 5 ("Stack overflow") when the stack is full; the caller reports it.
-    int Push(EntryKind kind, int32_t value, std::string text = std::string());
+    // ---- Expressions and the value stack (values.h, expr.cpp) ----
+    ValueStack DataStack;
     int PushLocation(int arg);
     int MakeNumber(int arg);
     int Binary(int op);
     int Unary(int op);
     static size_t ConvertString(std::string& text);
-    // Removes the top entry; returns its kind and its value (0 unless a number; empty stack: undefined).
-    EntryKind PopValue(int32_t& value);
 
     // ---- Data directives (data.cpp) ----
     uint8_t StringCharMap[256] = {};
@@ -276,7 +243,6 @@ public:
     // Included data files (the include directive's .bin, .s19 and .hex files).
     int LoadBinary(const std::string& name);
     int LoadRecords(const std::string& name);  // S-records and Intel hex: one reader for both
-    int EmitZeros(int32_t count);              // stops early once an emission error is pending
 
     // ---- Location, segment and listing-control directives (directives.cpp) ----
     uint16_t CodeLocation = 0, DataLocation = 0, BSSLocation = 0;
@@ -290,17 +256,11 @@ public:
     int Optimize(int arg);
     int Nop(int arg);
     int Return(int arg);
-    bool PopString(std::string& text);  // removes a string entry from the top
 
     // ---- Macros (macro.cpp) ----
     int BuildMacro(int arg);
     // The argument text of a macro call: the arguments separated by 0x1F, from the rest of the line.
     std::string MacroCallText(const char* rest);
-    // Reads names separated by commas to the end of the line (a trailing comma is accepted).
-    int ReadNames(std::vector<std::string>& names, size_t limit);
-    // Adds one body line to the stored text; sets ended at endm.
-    int AddBodyLine(std::string& text, const std::vector<std::string>& params,
-                    std::vector<std::string>& locals, bool& ended);
 
     // ---- Structures (struct.cpp) ----
     int StructBusy = 0;
@@ -311,50 +271,50 @@ public:
     int PadStruct(int arg);
     int StopStruct(int arg);
     int EndStruct(int arg);
-    void ListStruct(bool withValue);
 
-    // ---- CPU variants and instruction encoding (65/emit65.cpp) ----
-    const char* SetCPU();
-    int AddressEight(int base);
-    int AddressSeven(int base);
-    int AddressShift(int base);
-    int AddressIncdec(int base);
-    int AddressLdx(int base);
-    int AddressFive(int base);
-    int AddressStx(int base);
-    int AddressSty(int base);
-    int AddressThree(int base);
-    int AddressBit(int base);
-    int AddressStz(int base);
-    int AddressTwo(int base);
-    int Jump(int base);
-    int Branch(int base);
-    int Call(int base);
-    int BitBranch(int base);
-    int BitInstr(int base);
-    int EmitSC(int base);
-    int EmitQop(int base);
-    int ImmediateQop(int base);
-    int AddressQop8(int base);
-    int AddressQop7(int base);
-    int AddrAxsQop(int base);
-    int AddrLaxQop(int base);
-    // An operand taken off the value stack; an undefined one (a forward reference) reads as 0.
-    struct Operand {
-        bool known;
-        int32_t value;
-    };
-    Operand PopOperand();
-    bool AddressInRange(const Operand& op) const;  // plain addresses and jump/branch targets
-    // The general encoder: forms 2 to 8 of Marker (8: zero-page-only indexed) from the base opcode.
-    int Address(int base, int form);
-    int EncodeImmediate(int opcode);
-    int EncodeZeroPage(int opcode, bool noLongPrefix);
-    int EncodeAbsolute(int opcode);
-    int EncodeChoice(int zeroPage, int absolute, int form);
-    int BranchOffset(const Operand& target, int length, int& offset);
-    int EmitBranch(int opcode, const Operand& target);
-    int EmitJmp(int32_t target);
+private:
+    // The sections' own helpers.
+
+    // Driver
+    void FindSource();   // the source search; sets the lower-case name and the titles
+    void OpenFiles();    // derives the output names, creates the debug file and the listing
+    bool IsMainSource(const std::string& name) const;
+    void OpenMainFile();
+    void PassOne();
+    void PassTwo(bool listedInPassOne);
+    void RunPass();  // the state every pass starts from, then the statement loop
+    void ToListFile(const std::string& text);  // summary text, only into a listing file
+
+    // Source input
+    // The innermost file frame: the top one, or the first below the macro frames on top.
+    const SourceFrame& InnermostFile() const;
+    int ReadFileLine(SourceFrame& frame);
+    int ReadMacroLine(SourceFrame& frame);
+    int DeliverLine(SourceFrame& frame, int length, bool cut);
+    void ShowProgress();
+
+    // Scanner
+    int NextToken(int mode);
+    int EndOfLine() const;
+    int LineEnd();
+    int PushToken(int code, EntryKind kind, int32_t value, std::string text = std::string());
+    int ScanNumber();
+    int ScanString();
+    int ScanIdentifier(int mode);
+    int ScanOperator(int cls);
+
+    // Data directives
+    int EmitZeros(int32_t count);              // stops early once an emission error is pending
+
+    // Macros
+    // Reads names separated by commas to the end of the line (a trailing comma is accepted).
+    int ReadNames(std::vector<std::string>& names, size_t limit);
+    // Adds one body line to the stored text; sets ended at endm.
+    int AddBodyLine(std::string& text, const std::vector<std::string>& params,
+                    std::vector<std::string>& locals, bool& ended);
+
+    // Structures
+    void ListStruct(bool withValue);
 };
 
 // Runs the command-line program in-process with the given arguments (without the program

@@ -1,16 +1,17 @@
 // The debug information file's writer: its self-describing header and big-endian numbers.
 #include <cstdio>
 #include <fstream>
+#include <memory>
 
-#include "run.h"
+#include "debuginfo.h"
 
 namespace qorv {
 
 // Header: "INFO", the length as two characters, six backspaces (a console listing of the file
 // overwrites the start), the text and version, the notice, Ctrl-Z and a zero, then the flags
 // and a rotate-and-add checksum over everything before it.
-std::unique_ptr<std::ostream> Run::CreateBinary(const std::string& name, const std::string& text, int version,
-                                                int flags, const std::string& notice) {
+std::unique_ptr<std::ostream> DebugInfoFile::CreateBinary(const std::string& name, const std::string& text,
+                                                          int version, int flags, const std::string& notice) {
     if (version < 0 || version > 999) return nullptr;
     char number[16];
     std::snprintf(number, sizeof number, "[%u.%02u]", static_cast<unsigned>(version / 100),
@@ -39,12 +40,12 @@ std::unique_ptr<std::ostream> Run::CreateBinary(const std::string& name, const s
     return file;
 }
 
-void Run::puti(int value, std::ostream& out) {
+void DebugInfoFile::puti(int value, std::ostream& out) {
     out.put(static_cast<char>((value >> 8) & 0xFF));
     out.put(static_cast<char>(value & 0xFF));
 }
 
-void Run::putl(int32_t value, std::ostream& out) {
+void DebugInfoFile::putl(int32_t value, std::ostream& out) {
     puti(static_cast<int>((static_cast<uint32_t>(value) >> 16) & 0xFFFF), out);
     puti(static_cast<int>(value & 0xFFFF), out);
 }

@@ -8,24 +8,20 @@ namespace qorv {
 
 namespace {
 
-constexpr int StructFlags = 0x40;  // defined in a structure; the low bits give the field kind
-
-// An operand off the value stack: 15 when undefined, 1 when the stack holds no number.
+// An operand off the value stack: an undefined one is an error here, as is a missing number.
 int PopNumber(Run& run, int32_t& value) {
-    if (run.DSP < 0) return 1;
-    const StackEntry& entry = run.DataStack[run.DSP];
-    if (entry.kind == KIND_UNDEFINED) return 15;
-    if (entry.kind != KIND_NUMBER) return 1;
-    value = entry.value;
-    --run.DSP;
-    return 0;
+    const StackEntry* top = run.DataStack.Top();
+    if (!top || top->kind == KIND_STRING) return SyntaxError;
+    if (top->kind == KIND_UNDEFINED) return UndefinedLabel;
+    value = run.DataStack.Pop().value;
+    return NoError;
 }
 
 int PopName(Run& run, std::string& name) {
-    if (run.DSP < 0 || run.DataStack[run.DSP].kind != KIND_STRING) return 1;
-    name = std::move(run.DataStack[run.DSP].text);
-    --run.DSP;
-    return 0;
+    const StackEntry* top = run.DataStack.Top();
+    if (!top || top->kind != KIND_STRING) return SyntaxError;
+    name = run.DataStack.Pop().text;
+    return NoError;
 }
 
 int32_t SignExtended(uint16_t offset) { return static_cast<int16_t>(offset); }
@@ -35,7 +31,7 @@ int32_t SignExtended(uint16_t offset) { return static_cast<int16_t>(offset); }
 // struct name [, start]
 int Run::StartStruct(int arg) {
     int32_t start = 0;
-    if (arg == 1)
+    if (arg == OperandCount::OneOperand)
         if (int r = PopNumber(*this, start)) return r;
     if (int r = PopName(*this, StructName)) return r;
     StructOffset = static_cast<uint16_t>(start);
@@ -47,16 +43,17 @@ int Run::StartStruct(int arg) {
 // db name | dw name | dd name | ds name, n | label name
 int Run::AddStruct(int arg) {
     int32_t size = arg;
-    if (arg == 3) {
+    if (arg == FieldKind::SpaceField) {
         int32_t count = 0;
         if (int r = PopNumber(*this, count)) return r;
         size = static_cast<int16_t>(count);
-        if (size < 1) return 14;
+        if (size < 1) return OutOfRange;
     }
     std::string name;
     if (int r = PopName(*this, name)) return r;
     StructValue = StructOffset;
-    if (SetIdentifier(name, SignExtended(StructOffset), SYM_LABEL, StructFlags | arg) == 4) return 17;
+    if (SetIdentifier(name, SignExtended(StructOffset), SYM_LABEL, InStructure | arg) == LabelRedefined)
+        return LabelRedefined;
     StructOffset = static_cast<uint16_t>(StructOffset + size);
     ListStruct(true);
     return 0;
@@ -64,18 +61,18 @@ int Run::AddStruct(int arg) {
 
 // align | align n | ds n
 int Run::PadStruct(int arg) {
-    if (arg == 0) {
+    if (arg == Padding::AlignEven) {
         if (StructOffset & 1) ++StructOffset;
     } else {
         int32_t n = 0;
         if (int r = PopNumber(*this, n)) return r;
-        if (arg == 1) {
+        if (arg == Padding::AlignTo) {
             const int32_t boundary = static_cast<int16_t>(n);
-            if (boundary < 2) return 14;
+            if (boundary < 2) return OutOfRange;
             const int32_t rest = StructOffset % boundary;
             if (rest != 0) StructOffset = static_cast<uint16_t>(StructOffset + boundary - rest);
         } else {
-            if (n < 1) return 14;
+            if (n < 1) return OutOfRange;
             StructOffset = static_cast<uint16_t>(StructOffset + n);
         }
     }
@@ -91,10 +88,10 @@ int Run::StopStruct(int) {
 
 // The struct keyword's action, after the whole definition was parsed: the name gets the size.
 int Run::EndStruct(int) {
-    const int r = SetIdentifier(StructName, SignExtended(StructOffset), SYM_LABEL, StructFlags);
+    const int r = SetIdentifier(StructName, SignExtended(StructOffset), SYM_LABEL, InStructure);
     StructName.clear();
     StructBusy = 0;
-    return r == 4 ? 17 : 0;
+    return r == LabelRedefined ? LabelRedefined : NoError;  // a moved size is no phase error
 }
 
 void Run::ListStruct(bool withValue) {

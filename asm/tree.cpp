@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <new>
 #include <ostream>
 #include <string>
 
@@ -38,17 +37,6 @@ static_assert(kRank['A'] + 1 == kRank['a'] && kRank['a'] < kRank['B'] && kRank['
                   kRank['9'] < kRank['_'] && kRank['/'] < kRank['A'] && kRank[0x1F] < kRank[' '],
               "capitals just before small letters, digits after letters, underscore after digits");
 
-// A new node; running out of memory here ends the run ("No memory") like any other allocation.
-void Enter(Run& run, SymbolTable::iterator hint, std::string_view name, int32_t value, int type, int flags) {
-    try {
-        SymbolNode node{std::string(name), std::string(), static_cast<uint8_t>(type),
-                        static_cast<uint8_t>(flags), value};
-        run.Symbols.emplace_hint(hint, std::string(name), std::move(node));
-    } catch (const std::bad_alloc&) {
-        run.Error(10);
-    }
-}
-
 std::string RightAligned(const std::string& text, size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
@@ -64,25 +52,31 @@ int strcmpxyz(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
-// 1 empty table; 4 found (node = it); 2 or 3 not found, node = its neighbour in collation order,
-// the name belonging before it (2) or after it (3).
-int Run::SearchTree(std::string_view name, SymbolNode*& node) {
-    node = nullptr;
-    if (Symbols.empty()) return 1;
-    auto it = Symbols.lower_bound(name);
-    if (it == Symbols.end()) {
-        node = &std::prev(it)->second;
-        return 3;
-    }
-    node = &it->second;
-    return strcmpxyz(it->first, name) == 0 ? 4 : 2;
+// A new node. Running out of memory here ends the run ("No memory") like any other allocation.
+void SymbolTree::Enter(Nodes::iterator hint, std::string_view name, int32_t value, int type, int flags) {
+    SymbolNode node{std::string(name), std::string(), static_cast<uint8_t>(type), static_cast<uint8_t>(flags), value};
+    nodes.emplace_hint(hint, std::string(name), std::move(node));
 }
 
-int Run::SetIdentifier(std::string_view name, int32_t value, int type, int flags) {
-    auto it = Symbols.lower_bound(name);
-    if (it == Symbols.end() || strcmpxyz(it->first, name) != 0) {
-        Enter(*this, it, name, value, type, flags);
-        return 0;
+// Found: node is the name's node. Otherwise node is its neighbour in collation order, the name
+// belonging before it (InsertBefore) or after it (InsertAfter), or null in an empty table.
+int SymbolTree::SearchTree(std::string_view name, SymbolNode*& node) {
+    node = nullptr;
+    if (nodes.empty()) return TreeEmpty;
+    auto it = nodes.lower_bound(name);
+    if (it == nodes.end()) {
+        node = &std::prev(it)->second;
+        return InsertAfter;
+    }
+    node = &it->second;
+    return strcmpxyz(it->first, name) == 0 ? Found : InsertBefore;
+}
+
+int SymbolTree::SetIdentifier(std::string_view name, int32_t value, int type, int flags, int pass) {
+    auto it = nodes.lower_bound(name);
+    if (it == nodes.end() || strcmpxyz(it->first, name) != 0) {
+        Enter(it, name, value, type, flags);
+        return NoError;
     }
     SymbolNode& node = it->second;
     if (node.type != SYM_LABEL) {
@@ -90,32 +84,43 @@ int Run::SetIdentifier(std::string_view name, int32_t value, int type, int flags
         node.type = static_cast<uint8_t>(type);
         node.flags = static_cast<uint8_t>(flags);
         node.pending = false;
-        return 0;
+        return NoError;
     }
-    if (Pass == 0) return 4;
-    return node.value == value ? 0 : 18;  // a fixed label keeps its pass-1 value
+    if (pass == 0) return LabelRedefined;
+    return node.value == value ? NoError : PhaseError;  // a fixed label keeps its pass-1 value
+}
+
+SymbolNode* SymbolTree::Find(std::string_view name) {
+    auto it = nodes.lower_bound(name);
+    return it != nodes.end() && strcmpxyz(it->first, name) == 0 ? &it->second : nullptr;
+}
+
+void SymbolTree::AddUndefined(std::string_view name, int32_t line) {
+    Enter(nodes.lower_bound(name), name, line, SYM_UNDEFINED, 0);
+}
+
+int Run::SetIdentifier(std::string_view name, int32_t value, int type, int flags) {
+    return Symbols.SetIdentifier(name, value, type, flags, Pass);
 }
 
 int Run::GetIdentifier(std::string_view name, int32_t& value) {
-    auto it = Symbols.lower_bound(name);
-    if (it != Symbols.end() && strcmpxyz(it->first, name) == 0) {
-        value = it->second.value;
-        if (it->second.pending) {
+    if (SymbolNode* node = Symbols.Find(name)) {
+        value = node->value;
+        if (node->pending) {
             value = 0;
             return SYM_UNDEFINED;
         }
-        return it->second.type;
+        return node->type;
     }
     value = 0;
     if (specialIfMode) return SYM_LABEL;  // an unknown name in a condition reads as 0
     value = CurrentLine();
-    Enter(*this, it, name, value, SYM_UNDEFINED, 0);
+    Symbols.AddUndefined(name, value);
     return SYM_UNDEFINED;
 }
 
 void Run::CheckLabels() {
-    std::ostream* debug = DebugFile.get();
-    if (debug) debug->put(0);  // ends the file-name section
+    DebugFile.EndSection();  // ends the file names
     for (auto& entry : Symbols) {
         SymbolNode& node = entry.second;
         if (node.type == SYM_UNDEFINED) {
@@ -124,19 +129,14 @@ void Run::CheckLabels() {
             Out << line << '\n';
             if (ListStream && !ListToStdout) ListLine(line);
             ++NumErrors;
-        } else if (debug && node.type != SYM_MACRO) {
+        } else if (DebugFile.IsOpen() && node.type != SYM_MACRO) {
             bool wide = (static_cast<uint32_t>(node.value) >> 16) != 0;
-            if (wide) node.flags |= 0x80;
-            // The length is one byte: a longer name (possible only through -D) is written cut.
-            size_t length = std::min<size_t>(node.name.size(), 255);
-            debug->put(static_cast<char>(length));
-            debug->write(node.name.data(), static_cast<std::streamsize>(length));
-            debug->put(static_cast<char>(node.flags));
-            if (wide) putl(node.value, *debug);
-            else puti(node.value & 0xFFFF, *debug);
+            if (wide) node.flags |= Wide;
+            // A name longer than its length byte can say (possible only through -D) is cut.
+            DebugFile.AddSymbol(node.name, node.flags, node.value, wide);
         }
     }
-    if (debug) debug->put(0);  // ends the symbol section
+    DebugFile.EndSection();  // ends the symbols
     if (Table) ListSymbols();
 }
 

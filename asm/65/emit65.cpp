@@ -6,19 +6,17 @@
 // between zero-page and absolute forms and between jmp and bra.
 #include <cstdio>
 
+#include "cpu65.h"
+
 #include "run.h"
 
 namespace qorv {
 
 namespace {
 
-enum : int { kSyntaxError = 1, kOutOfRange = 14, kUnreachable = 16, kBadMode = 29 };
-
 // Operand forms as the grammar marks them, plus the zero-page-only indexed form the families derive.
-enum : int {
-    kAccumulator = 0, kImmediate = 1, kIndirectX = 2, kPlain = 3, kIndirectY = 4, kIndirect = 5,
-    kIndexedX = 6, kIndexedY = 7, kZeroPageIndexed = 8,
-};
+using namespace OperandForm;
+constexpr int ZeroPageIndexed = IndexedY + 1;
 
 enum : int { k6502 = 0, kUndocumented = 1, k65SC02 = 2 };
 
@@ -37,388 +35,383 @@ constexpr CpuVariant kVariants[] = {
 
 constexpr int kJmp = 0x4C, kBra = 0x80;
 
-bool Within(const Run::Operand& op, int32_t low, int32_t high) {
+bool Within(const Operand& op, int32_t low, int32_t high) {
     return !op.known || (op.value >= low && op.value <= high);
 }
 
-}  // namespace
-
-const char* Run::SetCPU() {
-    ExtInstr = ExtInstr == 1 ? kUndocumented : (ExtInstr == 2 || ExtInstr == -1) ? k65SC02 : k6502;
-    const CpuVariant& variant = kVariants[ExtInstr];
-    CPUID = variant.id;
-    for (const char* label : variant.labels)
-        if (label) SetIdentifier(label, 1, SYM_LABEL, 0x50);
-    return variant.name;
-}
-
-Run::Operand Run::PopOperand() {
-    if (DSP < 0) return {false, 0};
-    StackEntry& entry = DataStack[DSP--];
-    return {entry.kind != KIND_UNDEFINED, entry.kind == KIND_UNDEFINED ? 0 : entry.value};
-}
-
-bool Run::AddressInRange(const Operand& op) const {
-    if (MemSize != 0) return Within(op, 0, MemSize - 1);
+bool AddressInRange(const Run& run, const Operand& op) {
+    if (run.MemSize != 0) return Within(op, 0, run.MemSize - 1);
     return Within(op, -32767, 65535);
 }
 
 // Immediate: the opcode goes out before the value is checked.
-int Run::EncodeImmediate(int opcode) {
-    Emit(opcode);
-    Operand op = PopOperand();
-    if (!Within(op, -128, 255)) return kOutOfRange;
-    EmitB(op.value & 0xFF);
+int EncodeImmediate(Run& run, int opcode) {
+    run.Emit(opcode);
+    Operand op(run.DataStack.Pop());
+    if (!Within(op, -128, 255)) return OutOfRange;
+    run.EmitB(op.value & 0xFF);
     return 0;
 }
 
 // (zp,x), (zp),y, (zp) and zero-page-only indexed: opcode first, then a one-byte operand.
-int Run::EncodeZeroPage(int opcode, bool noLongPrefix) {
-    Emit(opcode);
-    if (noLongPrefix && SizeFlag > 0) return kSyntaxError;
-    Operand op = PopOperand();
-    if (!Within(op, 0, 255)) return kOutOfRange;
-    EmitB(op.value & 0xFF);
+int EncodeZeroPage(Run& run, int opcode, bool noLongPrefix) {
+    run.Emit(opcode);
+    if (noLongPrefix && run.SizeFlag == SizePrefix::ForceAbsolute) return SyntaxError;
+    Operand op(run.DataStack.Pop());
+    if (!Within(op, 0, 255)) return OutOfRange;
+    run.EmitB(op.value & 0xFF);
     return 0;
 }
 
 // Address,y where the family has no zero-page,y opcode: always two operand bytes.
-int Run::EncodeAbsolute(int opcode) {
-    Operand op = PopOperand();
-    if (!Within(op, -32768, 65535)) return kOutOfRange;
-    Emit(opcode);
-    EmitW(op.value & 0xFFFF);
+int EncodeAbsolute(Run& run, int opcode) {
+    Operand op(run.DataStack.Pop());
+    if (!Within(op, -32768, 65535)) return OutOfRange;
+    run.Emit(opcode);
+    run.EmitW(op.value & 0xFFFF);
     return 0;
 }
 
 // Plain address and address,x: zero page or absolute.
-int Run::EncodeChoice(int zeroPage, int absolute, int form) {
-    Operand op = PopOperand();
-    if (form == kPlain ? !AddressInRange(op) : !Within(op, -32768, 65535)) return kOutOfRange;
+int EncodeChoice(Run& run, int zeroPage, int absolute, int form) {
+    Operand op(run.DataStack.Pop());
+    if (form == Plain ? !AddressInRange(run, op) : !Within(op, -32768, 65535)) return OutOfRange;
     bool isAbsolute;
-    if (Pass == 1 && NoOpt == 0)
-        isAbsolute = (GetByte(LocationCounter) & 0xFF) == absolute;  // repeat pass 1's choice
+    if (run.Pass == 1 && run.NoOpt == 0)
+        isAbsolute = run.Memory.GetByte(run.LocationCounter) == absolute;  // repeat pass 1's choice
     else if (op.known)
         isAbsolute = (op.value & 0xFF00) != 0;
     else
-        isAbsolute = SizeFlag >= 0;  // only "<" makes a forward reference zero page
+        isAbsolute = run.SizeFlag != SizePrefix::ForceZeroPage;  // only "<" makes a forward reference zero page
     int opcode = isAbsolute ? absolute : zeroPage;
-    if (form == kPlain) {
-        Cycles += isAbsolute ? 2 : 1;
+    if (form == Plain) {
+        run.Cycles += isAbsolute ? 2 : 1;
     } else {
-        Cycles += 2;
+        run.Cycles += 2;
         // Stores to abs,x always take the extra cycle; the NMOS read-modify-write forms too.
-        if (isAbsolute && (opcode == 0x9D || opcode == 0x9E || (Cycles >= 6 && ExtInstr != k65SC02)))
-            ++Cycles;
+        if (isAbsolute && (opcode == 0x9D || opcode == 0x9E || (run.Cycles >= 6 && run.ExtInstr != k65SC02)))
+            ++run.Cycles;
     }
-    Emit(opcode);
+    run.Emit(opcode);
     if (isAbsolute)
-        EmitW(op.value & 0xFFFF);
+        run.EmitW(op.value & 0xFFFF);
     else
-        EmitB(op.value & 0xFF);
+        run.EmitB(op.value & 0xFF);
     return 0;
 }
 
 // Forms 2 to 8 at their fixed offsets from the family's base opcode (aaabbbcc layout).
-int Run::Address(int base, int form) {
+int Address(Run& run, int base, int form) {
     switch (form) {
-        case kIndirectX:
-            Cycles += 4;
-            return EncodeZeroPage(base, true);
-        case kIndirectY:
-            Cycles += 3;
-            return EncodeZeroPage(base + 16, true);
-        case kZeroPageIndexed:
-            Cycles += 2;
-            return EncodeZeroPage(base + 20, true);
-        case kIndirect:
-            if (ExtInstr != k65SC02) return kBadMode;
-            Cycles += 3;
-            return EncodeZeroPage(base + 17, false);
-        case kIndexedY:
-            Cycles += base + 24 == 0x99 ? 3 : 2;  // sta abs,y
-            return EncodeAbsolute(base + 24);
-        case kPlain:
-            return EncodeChoice(base + 4, base + 12, form);
-        case kIndexedX:
-            return EncodeChoice(base + 20, base + 28, form);
+        case IndirectX:
+            run.Cycles += 4;
+            return EncodeZeroPage(run, base, true);
+        case IndirectY:
+            run.Cycles += 3;
+            return EncodeZeroPage(run, base + 16, true);
+        case ZeroPageIndexed:
+            run.Cycles += 2;
+            return EncodeZeroPage(run, base + 20, true);
+        case Indirect:
+            if (run.ExtInstr != k65SC02) return InvalidAddressingMode;
+            run.Cycles += 3;
+            return EncodeZeroPage(run, base + 17, false);
+        case IndexedY:
+            run.Cycles += base + 24 == 0x99 ? 3 : 2;  // sta abs,y
+            return EncodeAbsolute(run, base + 24);
+        case Plain:
+            return EncodeChoice(run, base + 4, base + 12, form);
+        case IndexedX:
+            return EncodeChoice(run, base + 20, base + 28, form);
         default:
-            return kBadMode;
+            return InvalidAddressingMode;
     }
-}
-
-// adc and cmp eor lda ora sbc: every form but the accumulator
-int Run::AddressEight(int base) {
-    if (Marker == kImmediate) return EncodeImmediate(base + 8);
-    return Address(base, Marker);
-}
-
-// sta: as adc without immediate
-int Run::AddressSeven(int base) {
-    if (Marker == kImmediate) return kBadMode;
-    return Address(base, Marker);
-}
-
-// asl lsr rol ror: a | address | address,x
-int Run::AddressShift(int base) {
-    if (Marker == kAccumulator) {
-        Emit(base + 8);
-        return 0;
-    }
-    if (Marker != kPlain && Marker != kIndexedX) return kBadMode;
-    Cycles += 2;  // read-modify-write
-    return Address(base, Marker);
-}
-
-// dec inc: a (extension sets only) | address | address,x
-int Run::AddressIncdec(int base) {
-    if (Marker == kAccumulator) {
-        if (ExtInstr == k6502) return kBadMode;
-        Cycles = 2;
-        Emit(base == 0xC2 ? 0x3A : 0x1A);
-        return 0;
-    }
-    if (Marker != kPlain && Marker != kIndexedX) return kBadMode;
-    return Address(base, Marker);
-}
-
-// ldx: # | address | address,y (its ,y opcodes sit in the ,x slots)
-int Run::AddressLdx(int base) {
-    if (Marker == kImmediate) return EncodeImmediate(base);
-    if (Marker == kPlain) return Address(base, kPlain);
-    if (Marker == kIndexedY) return Address(base, kIndexedX);
-    return kBadMode;
-}
-
-// ldy: # | address | address,x
-int Run::AddressFive(int base) {
-    if (Marker == kImmediate) return EncodeImmediate(base);
-    if (Marker == kPlain || Marker == kIndexedX) return Address(base, Marker);
-    return kBadMode;
-}
-
-// stx: address | zp,y
-int Run::AddressStx(int base) {
-    if (Marker == kPlain) return Address(base, kPlain);
-    if (Marker == kIndexedY) return Address(base, kZeroPageIndexed);
-    return kBadMode;
-}
-
-// sty: address | zp,x
-int Run::AddressSty(int base) {
-    if (Marker == kPlain) return Address(base, kPlain);
-    if (Marker == kIndexedX) return Address(base, kZeroPageIndexed);
-    return kBadMode;
-}
-
-// cpx cpy: # | address
-int Run::AddressThree(int base) {
-    if (Marker == kImmediate) return EncodeImmediate(base);
-    if (Marker == kPlain) return Address(base, kPlain);
-    return kBadMode;
-}
-
-// bit: # | address | address,x (extension sets only)
-int Run::AddressBit(int base) {
-    if (Marker == kImmediate) return EncodeImmediate(0x89);
-    if (Marker == kPlain) return Address(base, kPlain);
-    if (Marker == kIndexedX) {
-        if (ExtInstr == k6502) return kBadMode;
-        return Address(base, kIndexedX);
-    }
-    return kBadMode;
-}
-
-// stz clr (65SC02): address | address,x, with opcodes outside the usual layout
-int Run::AddressStz(int) {
-    if (ExtInstr != k65SC02) return kSyntaxError;
-    if (Marker == kPlain) return EncodeChoice(0x64, 0x9C, kPlain);
-    if (Marker == kIndexedX) return EncodeChoice(0x74, 0x9E, kIndexedX);
-    return kBadMode;
-}
-
-// trb tsb (65SC02): address
-int Run::AddressTwo(int base) {
-    if (ExtInstr != k65SC02) return kSyntaxError;
-    if (Marker == kPlain) return Address(base, kPlain);
-    return kBadMode;
 }
 
 // The offset byte of a relative branch `length` bytes long. An undefined or unreachable
 // target gives the branch to itself.
-int Run::BranchOffset(const Operand& target, int length, int& offset) {
-    if (((target.value >> 8) & 0xFF) != (LocationCounter >> 8)) ++Cycles;  // page crossing
+int BranchOffset(Run& run, const Operand& target, int length, int& offset) {
+    if (((target.value >> 8) & 0xFF) != (run.LocationCounter >> 8)) ++run.Cycles;  // page crossing
     offset = -length & 0xFF;
     if (!target.known) return 0;
-    auto distance = static_cast<int16_t>(static_cast<uint16_t>(target.value - (LocationCounter + length)));
-    if (distance < -128 || distance > 127) return kUnreachable;
+    auto distance = static_cast<int16_t>(static_cast<uint16_t>(target.value - (run.LocationCounter + length)));
+    if (distance < -128 || distance > 127) return BranchOutOfReach;
     offset = distance & 0xFF;
     return 0;
 }
 
-int Run::EmitBranch(int opcode, const Operand& target) {
+int EmitBranch(Run& run, int opcode, const Operand& target) {
     int offset;
-    int result = BranchOffset(target, 2, offset);
-    Emit(opcode);
-    EmitB(offset);
+    int result = BranchOffset(run, target, 2, offset);
+    run.Emit(opcode);
+    run.EmitB(offset);
     return result;
 }
 
-int Run::EmitJmp(int32_t target) {
-    Emit(kJmp);
-    EmitW(target & 0xFFFF);
+int EmitJmp(Run& run, int32_t target) {
+    run.Emit(kJmp);
+    run.EmitW(target & 0xFFFF);
     return 0;
 }
 
+}  // namespace
+
+const char* SetCPU(Run& run) {
+    const int request = run.ExtInstr;
+    run.ExtInstr = request == 1 ? kUndocumented : (request == 2 || request == -1) ? k65SC02 : k6502;
+    const CpuVariant& variant = kVariants[run.ExtInstr];
+    run.CPUID = variant.id;
+    for (const char* label : variant.labels)
+        if (label) run.SetIdentifier(label, 1, SYM_LABEL, Constant);
+    return variant.name;
+}
+
+// adc and cmp eor lda ora sbc: every form but the accumulator
+int AddressEight(Run& run, int base) {
+    if (run.Marker == Immediate) return EncodeImmediate(run, base + 8);
+    return Address(run, base, run.Marker);
+}
+
+// sta: as adc without immediate
+int AddressSeven(Run& run, int base) {
+    if (run.Marker == Immediate) return InvalidAddressingMode;
+    return Address(run, base, run.Marker);
+}
+
+// asl lsr rol ror: a | address | address,x
+int AddressShift(Run& run, int base) {
+    if (run.Marker == Accumulator) {
+        run.Emit(base + 8);
+        return 0;
+    }
+    if (run.Marker != Plain && run.Marker != IndexedX) return InvalidAddressingMode;
+    run.Cycles += 2;  // read-modify-write
+    return Address(run, base, run.Marker);
+}
+
+// dec inc: a (extension sets only) | address | address,x
+int AddressIncdec(Run& run, int base) {
+    if (run.Marker == Accumulator) {
+        if (run.ExtInstr == k6502) return InvalidAddressingMode;
+        run.Cycles = 2;
+        run.Emit(base == 0xC2 ? 0x3A : 0x1A);
+        return 0;
+    }
+    if (run.Marker != Plain && run.Marker != IndexedX) return InvalidAddressingMode;
+    return Address(run, base, run.Marker);
+}
+
+// ldx: # | address | address,y (its ,y opcodes sit in the ,x slots)
+int AddressLdx(Run& run, int base) {
+    if (run.Marker == Immediate) return EncodeImmediate(run, base);
+    if (run.Marker == Plain) return Address(run, base, Plain);
+    if (run.Marker == IndexedY) return Address(run, base, IndexedX);
+    return InvalidAddressingMode;
+}
+
+// ldy: # | address | address,x
+int AddressFive(Run& run, int base) {
+    if (run.Marker == Immediate) return EncodeImmediate(run, base);
+    if (run.Marker == Plain || run.Marker == IndexedX) return Address(run, base, run.Marker);
+    return InvalidAddressingMode;
+}
+
+// stx: address | zp,y
+int AddressStx(Run& run, int base) {
+    if (run.Marker == Plain) return Address(run, base, Plain);
+    if (run.Marker == IndexedY) return Address(run, base, ZeroPageIndexed);
+    return InvalidAddressingMode;
+}
+
+// sty: address | zp,x
+int AddressSty(Run& run, int base) {
+    if (run.Marker == Plain) return Address(run, base, Plain);
+    if (run.Marker == IndexedX) return Address(run, base, ZeroPageIndexed);
+    return InvalidAddressingMode;
+}
+
+// cpx cpy: # | address
+int AddressThree(Run& run, int base) {
+    if (run.Marker == Immediate) return EncodeImmediate(run, base);
+    if (run.Marker == Plain) return Address(run, base, Plain);
+    return InvalidAddressingMode;
+}
+
+// bit: # | address | address,x (extension sets only)
+int AddressBit(Run& run, int base) {
+    if (run.Marker == Immediate) return EncodeImmediate(run, 0x89);
+    if (run.Marker == Plain) return Address(run, base, Plain);
+    if (run.Marker == IndexedX) {
+        if (run.ExtInstr == k6502) return InvalidAddressingMode;
+        return Address(run, base, IndexedX);
+    }
+    return InvalidAddressingMode;
+}
+
+// stz clr (65SC02): address | address,x, with opcodes outside the usual layout
+int AddressStz(Run& run, int) {
+    if (run.ExtInstr != k65SC02) return SyntaxError;
+    if (run.Marker == Plain) return EncodeChoice(run, 0x64, 0x9C, Plain);
+    if (run.Marker == IndexedX) return EncodeChoice(run, 0x74, 0x9E, IndexedX);
+    return InvalidAddressingMode;
+}
+
+// trb tsb (65SC02): address
+int AddressTwo(Run& run, int base) {
+    if (run.ExtInstr != k65SC02) return SyntaxError;
+    if (run.Marker == Plain) return Address(run, base, Plain);
+    return InvalidAddressingMode;
+}
+
 // bcc bcs beq bmi bne bpl bvc bvs: expression
-int Run::Branch(int base) {
-    Operand target = PopOperand();
-    if (!AddressInRange(target)) return kOutOfRange;
-    return EmitBranch(base, target);
+int Branch(Run& run, int base) {
+    Operand target(run.DataStack.Pop());
+    if (!AddressInRange(run, target)) return OutOfRange;
+    return EmitBranch(run, base, target);
 }
 
 // jsr: expression
-int Run::Call(int) {
-    Operand target = PopOperand();
-    if (!AddressInRange(target)) return kOutOfRange;
-    Emit(0x20);
-    EmitW(target.value & 0xFFFF);
+int Call(Run& run, int) {
+    Operand target(run.DataStack.Pop());
+    if (!AddressInRange(run, target)) return OutOfRange;
+    run.Emit(0x20);
+    run.EmitW(target.value & 0xFFFF);
     return 0;
 }
 
 // jmp: address | (address) | (address,x);  bra: expression.
 // With optimisation on, a jmp within reach becomes a bra on the 65SC02, and a bra out of
 // reach (or on another variant) becomes a jmp.
-int Run::Jump(int isBra) {
-    Cycles = 3;
-    int form = isBra ? kPlain : Marker;
-    if (form != kPlain && form != kIndirect && form != kIndirectX) return kBadMode;
-    bool extended = ExtInstr != k6502;
-    if (form == kIndirectX && !extended) return kSyntaxError;
-    Operand target = PopOperand();
-    if (!AddressInRange(target)) return kOutOfRange;
-    if (form == kIndirect) {
-        if (!target.known) target.value = LocationCounter;
-        Cycles = 6 + (extended && (target.value & 0xFF) == 0xFF);
-        Emit(0x6C);
-        EmitW(target.value & 0xFFFF);
+int Jump(Run& run, int isBra) {
+    run.Cycles = 3;
+    int form = isBra ? Plain : run.Marker;
+    if (form != Plain && form != Indirect && form != IndirectX) return InvalidAddressingMode;
+    bool extended = run.ExtInstr != k6502;
+    if (form == IndirectX && !extended) return SyntaxError;
+    Operand target(run.DataStack.Pop());
+    if (!AddressInRange(run, target)) return OutOfRange;
+    if (form == Indirect) {
+        if (!target.known) target.value = run.LocationCounter;
+        run.Cycles = 6 + (extended && (target.value & 0xFF) == 0xFF);
+        run.Emit(0x6C);
+        run.EmitW(target.value & 0xFFFF);
         return 0;
     }
-    if (form == kIndirectX) {
-        Cycles = 6;
-        Emit(0x7C);
-        EmitW(target.value & 0xFFFF);
+    if (form == IndirectX) {
+        run.Cycles = 6;
+        run.Emit(0x7C);
+        run.EmitW(target.value & 0xFFFF);
         return 0;
     }
-    if (NoOpt != 0) {
-        if (!isBra) return EmitJmp(target.value);
-        if (ExtInstr != k65SC02) return kSyntaxError;
-        return EmitBranch(kBra, target);
+    if (run.NoOpt != 0) {
+        if (!isBra) return EmitJmp(run, target.value);
+        if (run.ExtInstr != k65SC02) return SyntaxError;
+        return EmitBranch(run, kBra, target);
     }
-    if (Pass == 0) {
+    if (run.Pass == 0) {
         if (!target.known) {
-            if (isBra && ExtInstr == k65SC02) return EmitBranch(kBra, target);
-            return EmitJmp(LocationCounter);
+            if (isBra && run.ExtInstr == k65SC02) return EmitBranch(run, kBra, target);
+            return EmitJmp(run, run.LocationCounter);
         }
-        auto distance = static_cast<int16_t>(static_cast<uint16_t>(target.value - (LocationCounter + 2)));
-        if (ExtInstr == k65SC02 && distance >= -128 && distance <= 127) return EmitBranch(kBra, target);
-        return EmitJmp(target.value);
+        auto distance = static_cast<int16_t>(static_cast<uint16_t>(target.value - (run.LocationCounter + 2)));
+        if (run.ExtInstr == k65SC02 && distance >= -128 && distance <= 127) return EmitBranch(run, kBra, target);
+        return EmitJmp(run, target.value);
     }
-    int stored = GetByte(LocationCounter) & 0xFF;
-    if (stored == kJmp) return EmitJmp(target.value);
-    if (stored == kBra && extended) return EmitBranch(kBra, target);
-    // Pass 1 assembled something else here: the passes no longer agree.
+    int stored = run.Memory.GetByte(run.LocationCounter);
+    if (stored == kJmp) return EmitJmp(run, target.value);
+    if (stored == kBra && extended) return EmitBranch(run, kBra, target);
+    // run.Pass 1 assembled something else here: the passes no longer agree.
     char text[80];
     std::snprintf(text, sizeof text, "Internal error: jump %02x %02x in line %u\n", stored,
-                  GetByte(static_cast<uint16_t>(LocationCounter + 1)) & 0xFF,
-                  static_cast<unsigned>(CurrentLine2()));
-    Out << text;
-    throw RunExit{127};
+                  run.Memory.GetByte(static_cast<uint16_t>(run.LocationCounter + 1)),
+                  static_cast<unsigned>(run.CurrentLine2()));
+    run.Out << text;
+    throw RunExit{ExitInternal};
 }
 
 // bbr bbs (65SC02): bit , zero-page address , target
-int Run::BitBranch(int isSet) {
-    if (ExtInstr != k65SC02) return kSyntaxError;
-    Operand target = PopOperand();
-    if (!AddressInRange(target)) return kOutOfRange;
+int BitBranch(Run& run, int isSet) {
+    if (run.ExtInstr != k65SC02) return SyntaxError;
+    Operand target(run.DataStack.Pop());
+    if (!AddressInRange(run, target)) return OutOfRange;
     int offset;
-    int result = BranchOffset(target, 3, offset);
-    Operand address = PopOperand();
-    if (!Within(address, 0, 255)) return kOutOfRange;
-    Operand bit = PopOperand();
-    if (!Within(bit, 0, 7)) return kOutOfRange;
-    Emit(isSet * 0x80 + bit.value * 0x10 + 0x0F);
-    EmitB(address.value & 0xFF);
-    EmitB(offset);
+    int result = BranchOffset(run, target, 3, offset);
+    Operand address(run.DataStack.Pop());
+    if (!Within(address, 0, 255)) return OutOfRange;
+    Operand bit(run.DataStack.Pop());
+    if (!Within(bit, 0, 7)) return OutOfRange;
+    run.Emit(isSet * 0x80 + bit.value * 0x10 + 0x0F);
+    run.EmitB(address.value & 0xFF);
+    run.EmitB(offset);
     return result;
 }
 
 // rmb expression (reserve space, every variant) | rmb bit , zero-page address;  smb bit , address
-int Run::BitInstr(int isSet) {
-    if (!isSet && Marker == 0) return DefSpace(0);
-    if (ExtInstr != k65SC02) return kSyntaxError;
-    Cycles = 5;
-    Operand address = PopOperand();
-    if (!Within(address, 0, 255)) return kOutOfRange;
-    Operand bit = PopOperand();
-    if (!Within(bit, 0, 7)) return kOutOfRange;
-    Emit(isSet * 0x80 + bit.value * 0x10 + 0x07);
-    EmitB(address.value & 0xFF);
+int BitInstr(Run& run, int isSet) {
+    if (!isSet && run.Marker == OperandCount::OneOperand) return run.DefSpace(0);
+    if (run.ExtInstr != k65SC02) return SyntaxError;
+    run.Cycles = 5;
+    Operand address(run.DataStack.Pop());
+    if (!Within(address, 0, 255)) return OutOfRange;
+    Operand bit(run.DataStack.Pop());
+    if (!Within(bit, 0, 7)) return OutOfRange;
+    run.Emit(isSet * 0x80 + bit.value * 0x10 + 0x07);
+    run.EmitB(address.value & 0xFF);
     return 0;
 }
 
 // phx phy plx ply (65SC02)
-int Run::EmitSC(int opcode) {
-    if (ExtInstr != k65SC02) return kSyntaxError;
-    Emit(opcode);
+int EmitSC(Run& run, int opcode) {
+    if (run.ExtInstr != k65SC02) return SyntaxError;
+    run.Emit(opcode);
     return 0;
 }
 
 // skb skw (undocumented)
-int Run::EmitQop(int opcode) {
-    if (ExtInstr != kUndocumented) return kSyntaxError;
-    Emit(opcode);
+int EmitQop(Run& run, int opcode) {
+    if (run.ExtInstr != kUndocumented) return SyntaxError;
+    run.Emit(opcode);
     return 0;
 }
 
 // alr arr oal sax xaa (undocumented): # only
-int Run::ImmediateQop(int opcode) {
-    if (ExtInstr != kUndocumented) return kSyntaxError;
-    if (Marker != kImmediate) return kBadMode;
-    return EncodeImmediate(opcode);
+int ImmediateQop(Run& run, int opcode) {
+    if (run.ExtInstr != kUndocumented) return SyntaxError;
+    if (run.Marker != Immediate) return InvalidAddressingMode;
+    return EncodeImmediate(run, opcode);
 }
 
 // aso rla (undocumented): as adc without (zp)
-int Run::AddressQop8(int base) {
-    if (ExtInstr != kUndocumented) return kSyntaxError;
-    if (Marker == kIndirect) return kBadMode;
-    return AddressEight(base);
+int AddressQop8(Run& run, int base) {
+    if (run.ExtInstr != kUndocumented) return SyntaxError;
+    if (run.Marker == Indirect) return InvalidAddressingMode;
+    return AddressEight(run, base);
 }
 
 // dcm ins lse rra (undocumented): as sta without (zp)
-int Run::AddressQop7(int base) {
-    if (ExtInstr != kUndocumented) return kSyntaxError;
-    if (Marker == kIndirect) return kBadMode;
-    return AddressSeven(base);
+int AddressQop7(Run& run, int base) {
+    if (run.ExtInstr != kUndocumented) return SyntaxError;
+    if (run.Marker == Indirect) return InvalidAddressingMode;
+    return AddressSeven(run, base);
 }
 
 // axs (undocumented): (zp,x) | address | zp,y
-int Run::AddrAxsQop(int base) {
-    if (Marker != kIndirectX && Marker != kPlain && Marker != kIndexedY) return kBadMode;
-    if (ExtInstr != kUndocumented) return kSyntaxError;
-    return Address(base, Marker == kIndexedY ? kZeroPageIndexed : Marker);
+int AddrAxsQop(Run& run, int base) {
+    if (run.Marker != IndirectX && run.Marker != Plain && run.Marker != IndexedY) return InvalidAddressingMode;
+    if (run.ExtInstr != kUndocumented) return SyntaxError;
+    return Address(run, base, run.Marker == IndexedY ? ZeroPageIndexed : run.Marker);
 }
 
 // lax (undocumented): (zp,x) | address | (zp),y | zp,x as $B7 | address,y always absolute $BF
-int Run::AddrLaxQop(int base) {
-    if (Marker == kAccumulator || Marker == kImmediate || Marker == kIndirect) return kBadMode;
-    if (ExtInstr != kUndocumented) return kSyntaxError;
-    if (Marker == kIndexedX) return Address(base, kZeroPageIndexed);
-    if (Marker == kIndexedY) {
-        Cycles += 2;
-        return EncodeAbsolute(base + 28);
+int AddrLaxQop(Run& run, int base) {
+    if (run.Marker == Accumulator || run.Marker == Immediate || run.Marker == Indirect) return InvalidAddressingMode;
+    if (run.ExtInstr != kUndocumented) return SyntaxError;
+    if (run.Marker == IndexedX) return Address(run, base, ZeroPageIndexed);
+    if (run.Marker == IndexedY) {
+        run.Cycles += 2;
+        return EncodeAbsolute(run, base + 28);
     }
-    return Address(base, Marker);
+    return Address(run, base, run.Marker);
 }
 
 }  // namespace qorv

@@ -2,7 +2,9 @@
 // in-process there and compares what it printed, its exit status and the files it wrote.
 //
 // Case file layout. Lines before the first section header:
-//   args: -t main.asm        the command line (default "main.asm"); "..." quotes one argument
+//   args: -t main.asm        the command line (default "main.asm"); "..." quotes one argument.
+//                            Several args: lines run the case once per line, each in a fresh
+//                            folder, and every expectation must hold for each run.
 //   env: NAME=VALUE          set for the run (repeatable)
 // Input sections ("=== " headers) create files before the run:
 //   === path                 the lines that follow, verbatim
@@ -134,51 +136,14 @@ void ShowDifference(const std::string& what, const std::string& expected, const 
     std::cout << "--- expected ---\n" << expected << "\n--- actual ---\n" << actual << "\n--- end ---\n";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: golden_runner file.case\n";
-        return 2;
-    }
-    std::string text;
-    if (!ReadFile(argv[1], text)) {
-        std::cerr << "cannot read " << argv[1] << "\n";
-        return 2;
-    }
-
-    std::vector<std::string> args{"main.asm"};
-    std::vector<std::pair<std::string, std::string>> env;
-    std::vector<Section> sections;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        size_t next = end == std::string::npos ? text.size() : end + 1;
-        std::string line = text.substr(pos, next - pos);
-        std::string bare = line.substr(0, line.find('\n'));
-        if (bare.rfind("=== ", 0) == 0 || bare.rfind("--- ", 0) == 0) {
-            Section s;
-            s.kind = bare.substr(0, 3);
-            std::istringstream words(bare.substr(4));
-            for (std::string w; words >> w;) s.words.push_back(w);
-            sections.push_back(s);
-        } else if (!sections.empty()) {
-            sections.back().body += line;
-        } else if (bare.rfind("args:", 0) == 0) {
-            args = SplitArgs(bare.substr(5));
-        } else if (bare.rfind("env:", 0) == 0) {
-            std::string kv = bare.substr(4);
-            kv.erase(0, kv.find_first_not_of(' '));
-            size_t eq = kv.find('=');
-            env.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
-        }
-        pos = next;
-    }
-
+// Writes the input files into a fresh folder, runs the assembler there with args and checks the
+// expectations; returns the number of mismatches.
+int RunCase(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& env,
+            const std::vector<Section>& sections) {
     char tmpl[] = "/tmp/qorv-case-XXXXXX";
     if (!mkdtemp(tmpl)) {
         std::perror("mkdtemp");
-        return 2;
+        return 1;
     }
     fs::path dir = tmpl;
     for (const Section& s : sections) {
@@ -282,5 +247,60 @@ int main(int argc, char** argv) {
     }
     if (failures == 0) fs::remove_all(dir);
     else std::cout << "files left in " << dir << "\n";
+    return failures;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: golden_runner file.case\n";
+        return 2;
+    }
+    std::string text;
+    if (!ReadFile(argv[1], text)) {
+        std::cerr << "cannot read " << argv[1] << "\n";
+        return 2;
+    }
+
+    std::vector<std::vector<std::string>> commandLines;
+    std::vector<std::pair<std::string, std::string>> env;
+    std::vector<Section> sections;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        size_t next = end == std::string::npos ? text.size() : end + 1;
+        std::string line = text.substr(pos, next - pos);
+        std::string bare = line.substr(0, line.find('\n'));
+        if (bare.rfind("=== ", 0) == 0 || bare.rfind("--- ", 0) == 0) {
+            Section s;
+            s.kind = bare.substr(0, 3);
+            std::istringstream words(bare.substr(4));
+            for (std::string w; words >> w;) s.words.push_back(w);
+            sections.push_back(s);
+        } else if (!sections.empty()) {
+            sections.back().body += line;
+        } else if (bare.rfind("args:", 0) == 0) {
+            commandLines.push_back(SplitArgs(bare.substr(5)));
+        } else if (bare.rfind("env:", 0) == 0) {
+            std::string kv = bare.substr(4);
+            kv.erase(0, kv.find_first_not_of(' '));
+            size_t eq = kv.find('=');
+            env.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+        }
+        pos = next;
+    }
+    if (commandLines.empty()) commandLines.push_back({"main.asm"});
+
+    int failures = 0;
+    for (const auto& args : commandLines) {
+        int mismatches = RunCase(args, env, sections);
+        if (mismatches != 0) {
+            std::cout << "with args:";
+            for (const std::string& arg : args) std::cout << " [" << arg << "]";
+            std::cout << "\n";
+        }
+        failures += mismatches;
+    }
     return failures == 0 ? 0 : 1;
 }

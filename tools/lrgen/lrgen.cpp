@@ -1,6 +1,8 @@
-// lrgen: builds the LALR(1) parse tables of a grammar rules file and writes them as C++ source.
+// lrgen: builds the LALR(1) parse tables of a grammar rules file and writes them as C++ source,
+// with a header that names the grammar's codes (token codes and named action arguments), so the
+// rules file is the only place they are written down.
 //
-//   lrgen RULES OUTPUT.cpp [REPORT]
+//   lrgen RULES TABLES.cpp CODES.h [REPORT]
 //
 // The rules file format is described at the top of asm/65/grammar.rules. Conflicts are settled
 // by the file's "prefer" lines; a shift/reduce conflict without one takes the shift (and is
@@ -31,6 +33,12 @@ struct RuleDef {
     int action = -1;
     int argument = 0;
     int line = 0;
+};
+
+// A named set of action arguments ("values Name A B=N ..."), numbered like a C enumeration.
+struct ValueSet {
+    std::string name;
+    std::vector<std::pair<std::string, int>> values;
 };
 
 struct PreferShift {
@@ -117,17 +125,21 @@ public:
     void Read(std::istream& in);
     void Build();
     void Write(std::ostream& out) const;
+    void WriteCodes(std::ostream& out) const;
     void Report(std::ostream& out) const;
 
 private:
     int Terminal(const std::string& word, int lineNo) const;
     int SymbolOf(const std::string& word, int lineNo) const;
+    int Argument(const std::string& word, int lineNo) const;
     std::string Name(int symbol) const;
     std::string RuleText(int r) const;
     std::map<Item, Bits> Closure(const State& s) const;
     void Resolve(int s);
 
     std::vector<std::string> terminals;  // by code; empty for unused codes
+    std::vector<std::string> tokenIds;   // the codes' names in C++, by code; empty when unnamed
+    std::vector<ValueSet> valueSets;
     std::vector<std::string> nonterminals;
     std::vector<std::string> actions;
     std::vector<RuleDef> rules;
@@ -157,6 +169,14 @@ int Generator::SymbolOf(const std::string& word, int lineNo) const {
     Fail(lineNo, "unknown nonterminal " + word);
 }
 
+// An action argument: a number, or a name from a "values" line.
+int Generator::Argument(const std::string& word, int lineNo) const {
+    for (const ValueSet& set : valueSets)
+        for (auto& [name, value] : set.values)
+            if (name == word) return value;
+    return Number(word, lineNo);
+}
+
 std::string Generator::Name(int symbol) const {
     if (symbol == T) return "$end";
     return symbol < T ? terminals[symbol] : nonterminals[symbol - T];
@@ -177,12 +197,36 @@ void Generator::Read(std::istream& in) {
         std::vector<std::string> w = Words(line, lineNo);
         if (w.empty() || w[0][0] == '#') continue;
         if (w[0] == "token") {
-            if (w.size() != 3 || w[2].front() != '"') Fail(lineNo, "token N \"name\" expected");
+            if (w.size() < 3 || w.size() > 4 || w.back().front() != '"') Fail(lineNo, "token N [ID] \"name\" expected");
             int code = Number(w[1], lineNo);
             if (code < 0 || code >= MaxTerminals) Fail(lineNo, "token code out of range");
-            if (static_cast<int>(terminals.size()) <= code) terminals.resize(code + 1);
+            if (static_cast<int>(terminals.size()) <= code) {
+                terminals.resize(code + 1);
+                tokenIds.resize(code + 1);
+            }
             if (!terminals[code].empty()) Fail(lineNo, "token code used twice");
-            terminals[code] = w[2].substr(1, w[2].size() - 2);
+            terminals[code] = w.back().substr(1, w.back().size() - 2);
+            if (w.size() == 4) {
+                if (std::count(tokenIds.begin(), tokenIds.end(), w[2])) Fail(lineNo, "token name used twice");
+                tokenIds[code] = w[2];
+            }
+        } else if (w[0] == "values") {
+            if (w.size() < 3) Fail(lineNo, "values Name A B ... expected");
+            ValueSet set{w[1], {}};
+            int next = 0;
+            for (size_t i = 2; i < w.size(); ++i) {
+                std::string name = w[i];
+                size_t equals = name.find('=');
+                if (equals != std::string::npos) {
+                    next = Number(name.substr(equals + 1), lineNo);
+                    name.resize(equals);
+                }
+                for (const ValueSet& other : valueSets)
+                    for (auto& value : other.values)
+                        if (value.first == name) Fail(lineNo, "value name used twice: " + name);
+                set.values.emplace_back(name, next++);
+            }
+            valueSets.push_back(set);
         } else if (w[0] == "nonterminals") {
             nonterminals.assign(w.begin() + 1, w.end());
         } else if (w[0] == "actions") {
@@ -207,11 +251,11 @@ void Generator::Read(std::istream& in) {
         size_t i = 3;
         for (; i < w.size() && w[i] != "=>"; ++i) r.rhs.push_back(SymbolOf(w[i], no));
         if (i < w.size()) {
-            if (i + 3 != w.size()) Fail(no, "=> Action argument expected");
+            if (i + 2 != w.size() && i + 3 != w.size()) Fail(no, "=> Action [argument] expected");
             auto a = std::find(actions.begin(), actions.end(), w[i + 1]);
             if (a == actions.end()) Fail(no, "unknown action " + w[i + 1]);
             r.action = static_cast<int>(a - actions.begin());
-            r.argument = Number(w[i + 2], no);
+            r.argument = i + 3 == w.size() ? Argument(w[i + 2], no) : 0;
             if (r.argument < -128 || r.argument > 127) Fail(no, "argument must fit in 8 bits");
         }
         rules.push_back(r);
@@ -476,13 +520,26 @@ void Generator::Write(std::ostream& out) const {
     for (size_t r = 0; r < rules.size(); ++r)
         out << "    {" << rules[r].rhs.size() << ", " << rules[r].lhs << ", " << rules[r].action << ", " << rules[r].argument
             << ", \"" << Escape(RuleText(static_cast<int>(r))) << "\"},\n";
-    out << "};\n\nconst int ActionCount = " << actions.size() << ";\n\nconst Action Actions[] = {\n";
+    out << "};\n\nconst int ActionCount = " << actions.size() << ";\n\nconst RunAction Actions[] = {\n";
     for (const std::string& a : actions) out << "    &Run::" << a << ",\n";
-    out << "};\n\nconst int TerminalCount = " << T << ";\n\nconst char* const TerminalNames[] = {\n";
-    for (const std::string& t : terminals) out << "    \"" << Escape(t) << "\",\n";
-    out << "};\n\nconst int NonterminalCount = " << nonterminals.size() << ";\n\nconst char* const NonterminalNames[] = {\n";
-    for (const std::string& n : nonterminals) out << "    \"" << n << "\",\n";
     out << "};\n\n}  // namespace qorv::grammar\n";
+}
+
+void Generator::WriteCodes(std::ostream& out) const {
+    out << "// Generated by lrgen from grammar.rules: do not edit.\n#pragma once\n\nnamespace qorv {\n\n";
+    out << "// Token codes: what the scanner returns and the parse tables are indexed by.\nenum Token : int {\n";
+    for (size_t t = 0; t < tokenIds.size(); ++t)
+        if (!tokenIds[t].empty()) out << "    " << tokenIds[t] << " = " << t << ",  // " << terminals[t] << "\n";
+    out << "};\n\nconstexpr int TerminalCount = " << T << ";\n\n";
+    out << "// The terminals' names by token code.\ninline constexpr const char* T_symbol[TerminalCount] = {\n";
+    for (const std::string& t : terminals) out << "    \"" << Escape(t) << "\",\n";
+    out << "};\n";
+    for (const ValueSet& set : valueSets) {
+        out << "\n// Action arguments.\nnamespace " << set.name << " {\nenum : int {\n";
+        for (auto& [name, value] : set.values) out << "    " << name << " = " << value << ",\n";
+        out << "};\n}  // namespace " << set.name << "\n";
+    }
+    out << "\n}  // namespace qorv\n";
 }
 
 void Generator::Report(std::ostream& out) const {
@@ -508,36 +565,39 @@ void Generator::Report(std::ostream& out) const {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 4) {
-        std::cerr << "usage: lrgen RULES OUTPUT.cpp [REPORT]\n";
+    if (argc != 4 && argc != 5) {
+        std::cerr << "usage: lrgen RULES TABLES.cpp CODES.h [REPORT]\n";
         return 2;
     }
     rulesPath = argv[1];
     Generator g;
-    std::ostringstream text;
+    std::ostringstream text, codes;
     try {
         std::ifstream in(argv[1]);
         if (!in) Fail(0, "cannot read");
         g.Read(in);
         g.Build();
         g.Write(text);
+        g.WriteCodes(codes);
     } catch (const Fault& f) {
         std::cerr << f.message << "\n";
         return 1;
     }
-    std::ofstream out(argv[2], std::ios::binary);
-    out << text.str();
-    out.close();
-    if (!out) {
-        std::cerr << argv[2] << ": cannot write\n";
-        return 1;
+    for (int i : {2, 3}) {
+        std::ofstream out(argv[i], std::ios::binary);
+        out << (i == 2 ? text : codes).str();
+        out.close();
+        if (!out) {
+            std::cerr << argv[i] << ": cannot write\n";
+            return 1;
+        }
     }
-    if (argc == 4) {
-        std::ofstream report(argv[3]);
+    if (argc == 5) {
+        std::ofstream report(argv[4]);
         g.Report(report);
         report.close();
         if (!report) {
-            std::cerr << argv[3] << ": cannot write\n";
+            std::cerr << argv[4] << ": cannot write\n";
             return 1;
         }
     }

@@ -9,10 +9,16 @@
 #include <vector>
 
 #include "run.h"
+#include "65/cpu65.h"
+#include "image.h"
 #include "scratch.h"
 
 namespace qorv {
 namespace {
+
+using test::At;
+using test::Used;
+using test::Unused;
 
 struct Value {
     EntryKind kind;
@@ -26,8 +32,16 @@ Value S(const std::string& text) { return {KIND_STRING, 0, text}; }
 using Bytes = std::vector<int>;
 
 enum { kPlain6502 = 0, kUndoc = 1, kSC02 = 2 };
-enum { kSyntax = 1, kRange = 14, kUndefined = 15, kUnreachable = 16, kBadRecord = 28, kMode = 29 };
-enum { A_ = 0, IMM = 1, INDX = 2, ADDR = 3, INDY = 4, IND = 5, X_ = 6, Y_ = 7 };
+enum {
+    kSyntax = SyntaxError, kRange = OutOfRange, kUndefined = UndefinedLabel, kUnreachable = BranchOutOfReach,
+    kBadRecord = InvalidRecord, kMode = InvalidAddressingMode
+};
+namespace F = qorv::OperandForm;
+enum {
+    A_ = F::Accumulator, IMM = F::Immediate, INDX = F::IndirectX, ADDR = F::Plain, INDY = F::IndirectY,
+    IND = F::Indirect, X_ = F::IndexedX, Y_ = F::IndexedY
+};
+constexpr int kOne = qorv::OperandCount::OneOperand, kTwo = qorv::OperandCount::TwoOperands;
 
 class Codegen : public ::testing::Test {
 protected:
@@ -35,19 +49,14 @@ protected:
     qorv::Run run{out, err};
 
     void SetUp() override {
-        ASSERT_EQ(run.Startup(0xFFFF), 0);
+        ASSERT_EQ(run.Memory.Startup(0xFFFF), NoError);
         run.Marker = 0;
         run.CharMap(0);  // identity, as at the start of each pass
     }
 
     void Stack(const std::vector<Value>& values) {
-        run.DSP = -1;
-        for (const Value& v : values) {
-            StackEntry& e = run.DataStack[++run.DSP];
-            e.kind = v.kind;
-            e.value = v.value;
-            e.text = v.text;
-        }
+        run.DataStack.Clear();
+        for (const Value& v : values) ASSERT_EQ(run.DataStack.Push(v.kind, v.value, v.text), NoError);
     }
 
     // Runs an action as the statement loop does for a statement at `at`; returns its result.
@@ -60,13 +69,13 @@ protected:
         run.Marker = marker;
         run.SizeFlag = size;
         Stack(values);
-        return (run.*action)(argument);
+        return action(run, argument);
     }
 
     Bytes Emitted() const {
         Bytes bytes;
         for (int i = 0; i < run.ByteCount; ++i)
-            bytes.push_back(run.GetByte(static_cast<uint16_t>(run.LocationCounter + i)) & 0xFF);
+            bytes.push_back(run.Memory.GetByte(static_cast<uint16_t>(run.LocationCounter + i)) & 0xFF);
         return bytes;
     }
 
@@ -89,131 +98,131 @@ struct Case {
 TEST_F(Codegen, InstructionFormsRangesVariantsAndCycles) {
     const Case cases[] = {
         // immediate: -128..255, the opcode is emitted before the value is checked
-        {"lda #1", &qorv::Run::AddressEight, 0xA1, 2, kPlain6502, IMM, {N(1)}, 0, 0, {0xA9, 0x01}, 2},
-        {"lda #-1", &qorv::Run::AddressEight, 0xA1, 2, kPlain6502, IMM, {N(-1)}, 0, 0, {0xA9, 0xFF}, 2},
-        {"lda #256", &qorv::Run::AddressEight, 0xA1, 2, kPlain6502, IMM, {N(256)}, 0, kRange, {0xA9}, 2},
-        {"lda #-129", &qorv::Run::AddressEight, 0xA1, 2, kPlain6502, IMM, {N(-129)}, 0, kRange, {0xA9}, 2},
-        {"lda #fwd", &qorv::Run::AddressEight, 0xA1, 2, kPlain6502, IMM, {U()}, 0, 0, {0xA9, 0x00}, 2},
+        {"lda #1", &qorv::AddressEight, 0xA1, 2, kPlain6502, IMM, {N(1)}, 0, 0, {0xA9, 0x01}, 2},
+        {"lda #-1", &qorv::AddressEight, 0xA1, 2, kPlain6502, IMM, {N(-1)}, 0, 0, {0xA9, 0xFF}, 2},
+        {"lda #256", &qorv::AddressEight, 0xA1, 2, kPlain6502, IMM, {N(256)}, 0, kRange, {0xA9}, 2},
+        {"lda #-129", &qorv::AddressEight, 0xA1, 2, kPlain6502, IMM, {N(-129)}, 0, kRange, {0xA9}, 2},
+        {"lda #fwd", &qorv::AddressEight, 0xA1, 2, kPlain6502, IMM, {U()}, 0, 0, {0xA9, 0x00}, 2},
         // plain address: zero page for 0..255, else absolute; -32767..65535
-        {"lda $12", &qorv::Run::AddressEight, 0xA1, 2, kPlain6502, ADDR, {N(0x12)}, 0, 0, {0xA5, 0x12}, 3},
-        {"lda $FF", &qorv::Run::AddressEight, 0xA1, 2, kPlain6502, ADDR, {N(0xFF)}, 0, 0, {0xA5, 0xFF}, 3},
-        {"lda $100", &qorv::Run::AddressEight, 0xA1, 2, kPlain6502, ADDR, {N(0x100)}, 0, 0, {0xAD, 0x00, 0x01}, 4},
-        {"lda $1234", &qorv::Run::AddressEight, 0xA1, 2, kPlain6502, ADDR, {N(0x1234)}, 0, 0, {0xAD, 0x34, 0x12}, 4},
-        {"lda -1", &qorv::Run::AddressEight, 0xA1, 2, kPlain6502, ADDR, {N(-1)}, 0, 0, {0xAD, 0xFF, 0xFF}, 4},
-        {"lda -32767", &qorv::Run::AddressEight, 0xA1, 2, kPlain6502, ADDR, {N(-32767)}, 0, 0, {0xAD, 0x01, 0x80}, 4},
-        {"lda -32768", &qorv::Run::AddressEight, 0xA1, 2, kPlain6502, ADDR, {N(-32768)}, 0, kRange, {}, 2},
-        {"lda 65536", &qorv::Run::AddressEight, 0xA1, 2, kPlain6502, ADDR, {N(65536)}, 0, kRange, {}, 2},
+        {"lda $12", &qorv::AddressEight, 0xA1, 2, kPlain6502, ADDR, {N(0x12)}, 0, 0, {0xA5, 0x12}, 3},
+        {"lda $FF", &qorv::AddressEight, 0xA1, 2, kPlain6502, ADDR, {N(0xFF)}, 0, 0, {0xA5, 0xFF}, 3},
+        {"lda $100", &qorv::AddressEight, 0xA1, 2, kPlain6502, ADDR, {N(0x100)}, 0, 0, {0xAD, 0x00, 0x01}, 4},
+        {"lda $1234", &qorv::AddressEight, 0xA1, 2, kPlain6502, ADDR, {N(0x1234)}, 0, 0, {0xAD, 0x34, 0x12}, 4},
+        {"lda -1", &qorv::AddressEight, 0xA1, 2, kPlain6502, ADDR, {N(-1)}, 0, 0, {0xAD, 0xFF, 0xFF}, 4},
+        {"lda -32767", &qorv::AddressEight, 0xA1, 2, kPlain6502, ADDR, {N(-32767)}, 0, 0, {0xAD, 0x01, 0x80}, 4},
+        {"lda -32768", &qorv::AddressEight, 0xA1, 2, kPlain6502, ADDR, {N(-32768)}, 0, kRange, {}, 2},
+        {"lda 65536", &qorv::AddressEight, 0xA1, 2, kPlain6502, ADDR, {N(65536)}, 0, kRange, {}, 2},
         // a known value decides by itself; the prefixes steer only forward references
-        {"lda >$10", &qorv::Run::AddressEight, 0xA1, 2, kPlain6502, ADDR, {N(0x10)}, 1, 0, {0xA5, 0x10}, 3},
-        {"lda <$1234", &qorv::Run::AddressEight, 0xA1, 2, kPlain6502, ADDR, {N(0x1234)}, -1, 0, {0xAD, 0x34, 0x12}, 4},
-        {"lda fwd", &qorv::Run::AddressEight, 0xA1, 2, kPlain6502, ADDR, {U()}, 0, 0, {0xAD, 0x00, 0x00}, 4},
-        {"lda >fwd", &qorv::Run::AddressEight, 0xA1, 2, kPlain6502, ADDR, {U()}, 1, 0, {0xAD, 0x00, 0x00}, 4},
-        {"lda <fwd", &qorv::Run::AddressEight, 0xA1, 2, kPlain6502, ADDR, {U()}, -1, 0, {0xA5, 0x00}, 3},
-        {"lda <fwd,x", &qorv::Run::AddressEight, 0xA1, 2, kPlain6502, X_, {U()}, -1, 0, {0xB5, 0x00}, 4},
+        {"lda >$10", &qorv::AddressEight, 0xA1, 2, kPlain6502, ADDR, {N(0x10)}, 1, 0, {0xA5, 0x10}, 3},
+        {"lda <$1234", &qorv::AddressEight, 0xA1, 2, kPlain6502, ADDR, {N(0x1234)}, -1, 0, {0xAD, 0x34, 0x12}, 4},
+        {"lda fwd", &qorv::AddressEight, 0xA1, 2, kPlain6502, ADDR, {U()}, 0, 0, {0xAD, 0x00, 0x00}, 4},
+        {"lda >fwd", &qorv::AddressEight, 0xA1, 2, kPlain6502, ADDR, {U()}, 1, 0, {0xAD, 0x00, 0x00}, 4},
+        {"lda <fwd", &qorv::AddressEight, 0xA1, 2, kPlain6502, ADDR, {U()}, -1, 0, {0xA5, 0x00}, 3},
+        {"lda <fwd,x", &qorv::AddressEight, 0xA1, 2, kPlain6502, X_, {U()}, -1, 0, {0xB5, 0x00}, 4},
         // indexed: -32768..65535; ,y has no zero-page form here
-        {"lda $10,x", &qorv::Run::AddressEight, 0xA1, 2, kPlain6502, X_, {N(0x10)}, 0, 0, {0xB5, 0x10}, 4},
-        {"lda $1234,x", &qorv::Run::AddressEight, 0xA1, 2, kPlain6502, X_, {N(0x1234)}, 0, 0, {0xBD, 0x34, 0x12}, 4},
-        {"lda -32768,x", &qorv::Run::AddressEight, 0xA1, 2, kPlain6502, X_, {N(-32768)}, 0, 0, {0xBD, 0x00, 0x80}, 4},
-        {"lda -32769,x", &qorv::Run::AddressEight, 0xA1, 2, kPlain6502, X_, {N(-32769)}, 0, kRange, {}, 2},
-        {"lda $12,y", &qorv::Run::AddressEight, 0xA1, 2, kPlain6502, Y_, {N(0x12)}, 0, 0, {0xB9, 0x12, 0x00}, 4},
-        {"lda 65536,y", &qorv::Run::AddressEight, 0xA1, 2, kPlain6502, Y_, {N(65536)}, 0, kRange, {}, 4},
+        {"lda $10,x", &qorv::AddressEight, 0xA1, 2, kPlain6502, X_, {N(0x10)}, 0, 0, {0xB5, 0x10}, 4},
+        {"lda $1234,x", &qorv::AddressEight, 0xA1, 2, kPlain6502, X_, {N(0x1234)}, 0, 0, {0xBD, 0x34, 0x12}, 4},
+        {"lda -32768,x", &qorv::AddressEight, 0xA1, 2, kPlain6502, X_, {N(-32768)}, 0, 0, {0xBD, 0x00, 0x80}, 4},
+        {"lda -32769,x", &qorv::AddressEight, 0xA1, 2, kPlain6502, X_, {N(-32769)}, 0, kRange, {}, 2},
+        {"lda $12,y", &qorv::AddressEight, 0xA1, 2, kPlain6502, Y_, {N(0x12)}, 0, 0, {0xB9, 0x12, 0x00}, 4},
+        {"lda 65536,y", &qorv::AddressEight, 0xA1, 2, kPlain6502, Y_, {N(65536)}, 0, kRange, {}, 4},
         // zero-page-only forms: opcode first, then 0..255; ">" is a syntax error there
-        {"lda ($10,x)", &qorv::Run::AddressEight, 0xA1, 2, kPlain6502, INDX, {N(0x10)}, 0, 0, {0xA1, 0x10}, 6},
-        {"lda ($10),y", &qorv::Run::AddressEight, 0xA1, 2, kPlain6502, INDY, {N(0x10)}, 0, 0, {0xB1, 0x10}, 5},
-        {"lda ($1234),y", &qorv::Run::AddressEight, 0xA1, 2, kPlain6502, INDY, {N(0x1234)}, 0, kRange, {0xB1}, 5},
-        {"lda (-1,x)", &qorv::Run::AddressEight, 0xA1, 2, kPlain6502, INDX, {N(-1)}, 0, kRange, {0xA1}, 6},
-        {"lda (>$12),y", &qorv::Run::AddressEight, 0xA1, 2, kPlain6502, INDY, {N(0x12)}, 1, kSyntax, {0xB1}, 5},
-        {"lda ($10) 6502", &qorv::Run::AddressEight, 0xA1, 2, kPlain6502, IND, {N(0x10)}, 0, kMode, {}, 2},
-        {"lda ($10) 65SC02", &qorv::Run::AddressEight, 0xA1, 2, kSC02, IND, {N(0x10)}, 0, 0, {0xB2, 0x10}, 5},
-        {"lda a", &qorv::Run::AddressEight, 0xA1, 2, kPlain6502, A_, {}, 0, kMode, {}, 2},
+        {"lda ($10,x)", &qorv::AddressEight, 0xA1, 2, kPlain6502, INDX, {N(0x10)}, 0, 0, {0xA1, 0x10}, 6},
+        {"lda ($10),y", &qorv::AddressEight, 0xA1, 2, kPlain6502, INDY, {N(0x10)}, 0, 0, {0xB1, 0x10}, 5},
+        {"lda ($1234),y", &qorv::AddressEight, 0xA1, 2, kPlain6502, INDY, {N(0x1234)}, 0, kRange, {0xB1}, 5},
+        {"lda (-1,x)", &qorv::AddressEight, 0xA1, 2, kPlain6502, INDX, {N(-1)}, 0, kRange, {0xA1}, 6},
+        {"lda (>$12),y", &qorv::AddressEight, 0xA1, 2, kPlain6502, INDY, {N(0x12)}, 1, kSyntax, {0xB1}, 5},
+        {"lda ($10) 6502", &qorv::AddressEight, 0xA1, 2, kPlain6502, IND, {N(0x10)}, 0, kMode, {}, 2},
+        {"lda ($10) 65SC02", &qorv::AddressEight, 0xA1, 2, kSC02, IND, {N(0x10)}, 0, 0, {0xB2, 0x10}, 5},
+        {"lda a", &qorv::AddressEight, 0xA1, 2, kPlain6502, A_, {}, 0, kMode, {}, 2},
         // sta: no immediate; its abs,x and abs,y take one more cycle
-        {"sta #1", &qorv::Run::AddressSeven, 0x81, 2, kPlain6502, IMM, {N(1)}, 0, kMode, {}, 2},
-        {"sta $1234,x", &qorv::Run::AddressSeven, 0x81, 2, kPlain6502, X_, {N(0x1234)}, 0, 0, {0x9D, 0x34, 0x12}, 5},
-        {"sta $1234,y", &qorv::Run::AddressSeven, 0x81, 2, kPlain6502, Y_, {N(0x1234)}, 0, 0, {0x99, 0x34, 0x12}, 5},
-        {"sta $10,x", &qorv::Run::AddressSeven, 0x81, 2, kPlain6502, X_, {N(0x10)}, 0, 0, {0x95, 0x10}, 4},
-        {"sta ($10)", &qorv::Run::AddressSeven, 0x81, 2, kSC02, IND, {N(0x10)}, 0, 0, {0x92, 0x10}, 5},
+        {"sta #1", &qorv::AddressSeven, 0x81, 2, kPlain6502, IMM, {N(1)}, 0, kMode, {}, 2},
+        {"sta $1234,x", &qorv::AddressSeven, 0x81, 2, kPlain6502, X_, {N(0x1234)}, 0, 0, {0x9D, 0x34, 0x12}, 5},
+        {"sta $1234,y", &qorv::AddressSeven, 0x81, 2, kPlain6502, Y_, {N(0x1234)}, 0, 0, {0x99, 0x34, 0x12}, 5},
+        {"sta $10,x", &qorv::AddressSeven, 0x81, 2, kPlain6502, X_, {N(0x10)}, 0, 0, {0x95, 0x10}, 4},
+        {"sta ($10)", &qorv::AddressSeven, 0x81, 2, kSC02, IND, {N(0x10)}, 0, 0, {0x92, 0x10}, 5},
         // shifts: read-modify-write memory forms; abs,x is one cycle less on the 65SC02
-        {"asl a", &qorv::Run::AddressShift, 0x02, 2, kPlain6502, A_, {}, 0, 0, {0x0A}, 2},
-        {"ror $10", &qorv::Run::AddressShift, 0x62, 2, kPlain6502, ADDR, {N(0x10)}, 0, 0, {0x66, 0x10}, 5},
-        {"lsr $10,x", &qorv::Run::AddressShift, 0x42, 2, kPlain6502, X_, {N(0x10)}, 0, 0, {0x56, 0x10}, 6},
-        {"rol $1234", &qorv::Run::AddressShift, 0x22, 2, kPlain6502, ADDR, {N(0x1234)}, 0, 0, {0x2E, 0x34, 0x12}, 6},
-        {"asl $1234,x", &qorv::Run::AddressShift, 0x02, 2, kPlain6502, X_, {N(0x1234)}, 0, 0, {0x1E, 0x34, 0x12}, 7},
-        {"asl $1234,x 65SC02", &qorv::Run::AddressShift, 0x02, 2, kSC02, X_, {N(0x1234)}, 0, 0, {0x1E, 0x34, 0x12}, 6},
-        {"asl #1", &qorv::Run::AddressShift, 0x02, 2, kPlain6502, IMM, {N(1)}, 0, kMode, {}, 2},
-        {"asl $10,y", &qorv::Run::AddressShift, 0x02, 2, kPlain6502, Y_, {N(0x10)}, 0, kMode, {}, 2},
+        {"asl a", &qorv::AddressShift, 0x02, 2, kPlain6502, A_, {}, 0, 0, {0x0A}, 2},
+        {"ror $10", &qorv::AddressShift, 0x62, 2, kPlain6502, ADDR, {N(0x10)}, 0, 0, {0x66, 0x10}, 5},
+        {"lsr $10,x", &qorv::AddressShift, 0x42, 2, kPlain6502, X_, {N(0x10)}, 0, 0, {0x56, 0x10}, 6},
+        {"rol $1234", &qorv::AddressShift, 0x22, 2, kPlain6502, ADDR, {N(0x1234)}, 0, 0, {0x2E, 0x34, 0x12}, 6},
+        {"asl $1234,x", &qorv::AddressShift, 0x02, 2, kPlain6502, X_, {N(0x1234)}, 0, 0, {0x1E, 0x34, 0x12}, 7},
+        {"asl $1234,x 65SC02", &qorv::AddressShift, 0x02, 2, kSC02, X_, {N(0x1234)}, 0, 0, {0x1E, 0x34, 0x12}, 6},
+        {"asl #1", &qorv::AddressShift, 0x02, 2, kPlain6502, IMM, {N(1)}, 0, kMode, {}, 2},
+        {"asl $10,y", &qorv::AddressShift, 0x02, 2, kPlain6502, Y_, {N(0x10)}, 0, kMode, {}, 2},
         // inc/dec: the accumulator form needs an extension set
-        {"inc a 6502", &qorv::Run::AddressIncdec, 0xE2, 4, kPlain6502, A_, {}, 0, kMode, {}, 4},
-        {"inc a -x1", &qorv::Run::AddressIncdec, 0xE2, 4, kUndoc, A_, {}, 0, 0, {0x1A}, 2},
-        {"dec a -x2", &qorv::Run::AddressIncdec, 0xC2, 4, kSC02, A_, {}, 0, 0, {0x3A}, 2},
-        {"dec $10", &qorv::Run::AddressIncdec, 0xC2, 4, kPlain6502, ADDR, {N(0x10)}, 0, 0, {0xC6, 0x10}, 5},
-        {"inc $1234,x", &qorv::Run::AddressIncdec, 0xE2, 4, kPlain6502, X_, {N(0x1234)}, 0, 0, {0xFE, 0x34, 0x12}, 7},
-        {"inc $1234,x 65SC02", &qorv::Run::AddressIncdec, 0xE2, 4, kSC02, X_, {N(0x1234)}, 0, 0, {0xFE, 0x34, 0x12}, 6},
+        {"inc a 6502", &qorv::AddressIncdec, 0xE2, 4, kPlain6502, A_, {}, 0, kMode, {}, 4},
+        {"inc a -x1", &qorv::AddressIncdec, 0xE2, 4, kUndoc, A_, {}, 0, 0, {0x1A}, 2},
+        {"dec a -x2", &qorv::AddressIncdec, 0xC2, 4, kSC02, A_, {}, 0, 0, {0x3A}, 2},
+        {"dec $10", &qorv::AddressIncdec, 0xC2, 4, kPlain6502, ADDR, {N(0x10)}, 0, 0, {0xC6, 0x10}, 5},
+        {"inc $1234,x", &qorv::AddressIncdec, 0xE2, 4, kPlain6502, X_, {N(0x1234)}, 0, 0, {0xFE, 0x34, 0x12}, 7},
+        {"inc $1234,x 65SC02", &qorv::AddressIncdec, 0xE2, 4, kSC02, X_, {N(0x1234)}, 0, 0, {0xFE, 0x34, 0x12}, 6},
         // ldx/ldy/stx/sty/cpx/cpy
-        {"ldx #5", &qorv::Run::AddressLdx, 0xA2, 2, kPlain6502, IMM, {N(5)}, 0, 0, {0xA2, 0x05}, 2},
-        {"ldx $10,y", &qorv::Run::AddressLdx, 0xA2, 2, kPlain6502, Y_, {N(0x10)}, 0, 0, {0xB6, 0x10}, 4},
-        {"ldx $1234,y", &qorv::Run::AddressLdx, 0xA2, 2, kPlain6502, Y_, {N(0x1234)}, 0, 0, {0xBE, 0x34, 0x12}, 4},
-        {"ldx $10,x", &qorv::Run::AddressLdx, 0xA2, 2, kPlain6502, X_, {N(0x10)}, 0, kMode, {}, 2},
-        {"ldy $10,x", &qorv::Run::AddressFive, 0xA0, 2, kPlain6502, X_, {N(0x10)}, 0, 0, {0xB4, 0x10}, 4},
-        {"ldy $1234,x", &qorv::Run::AddressFive, 0xA0, 2, kPlain6502, X_, {N(0x1234)}, 0, 0, {0xBC, 0x34, 0x12}, 4},
-        {"ldy $10,y", &qorv::Run::AddressFive, 0xA0, 2, kPlain6502, Y_, {N(0x10)}, 0, kMode, {}, 2},
-        {"stx $10,y", &qorv::Run::AddressStx, 0x82, 2, kPlain6502, Y_, {N(0x10)}, 0, 0, {0x96, 0x10}, 4},
-        {"stx $1234,y", &qorv::Run::AddressStx, 0x82, 2, kPlain6502, Y_, {N(0x1234)}, 0, kRange, {0x96}, 4},
-        {"stx $1234", &qorv::Run::AddressStx, 0x82, 2, kPlain6502, ADDR, {N(0x1234)}, 0, 0, {0x8E, 0x34, 0x12}, 4},
-        {"sty $10,x", &qorv::Run::AddressSty, 0x80, 2, kPlain6502, X_, {N(0x10)}, 0, 0, {0x94, 0x10}, 4},
-        {"sty $1234,x", &qorv::Run::AddressSty, 0x80, 2, kPlain6502, X_, {N(0x1234)}, 0, kRange, {0x94}, 4},
-        {"sty <fwd,x", &qorv::Run::AddressSty, 0x80, 2, kPlain6502, X_, {U()}, -1, 0, {0x94, 0x00}, 4},
-        {"cpx #1", &qorv::Run::AddressThree, 0xE0, 2, kPlain6502, IMM, {N(1)}, 0, 0, {0xE0, 0x01}, 2},
-        {"cpy $1234", &qorv::Run::AddressThree, 0xC0, 2, kPlain6502, ADDR, {N(0x1234)}, 0, 0, {0xCC, 0x34, 0x12}, 4},
-        {"cpx $10,x", &qorv::Run::AddressThree, 0xE0, 2, kPlain6502, X_, {N(0x10)}, 0, kMode, {}, 2},
+        {"ldx #5", &qorv::AddressLdx, 0xA2, 2, kPlain6502, IMM, {N(5)}, 0, 0, {0xA2, 0x05}, 2},
+        {"ldx $10,y", &qorv::AddressLdx, 0xA2, 2, kPlain6502, Y_, {N(0x10)}, 0, 0, {0xB6, 0x10}, 4},
+        {"ldx $1234,y", &qorv::AddressLdx, 0xA2, 2, kPlain6502, Y_, {N(0x1234)}, 0, 0, {0xBE, 0x34, 0x12}, 4},
+        {"ldx $10,x", &qorv::AddressLdx, 0xA2, 2, kPlain6502, X_, {N(0x10)}, 0, kMode, {}, 2},
+        {"ldy $10,x", &qorv::AddressFive, 0xA0, 2, kPlain6502, X_, {N(0x10)}, 0, 0, {0xB4, 0x10}, 4},
+        {"ldy $1234,x", &qorv::AddressFive, 0xA0, 2, kPlain6502, X_, {N(0x1234)}, 0, 0, {0xBC, 0x34, 0x12}, 4},
+        {"ldy $10,y", &qorv::AddressFive, 0xA0, 2, kPlain6502, Y_, {N(0x10)}, 0, kMode, {}, 2},
+        {"stx $10,y", &qorv::AddressStx, 0x82, 2, kPlain6502, Y_, {N(0x10)}, 0, 0, {0x96, 0x10}, 4},
+        {"stx $1234,y", &qorv::AddressStx, 0x82, 2, kPlain6502, Y_, {N(0x1234)}, 0, kRange, {0x96}, 4},
+        {"stx $1234", &qorv::AddressStx, 0x82, 2, kPlain6502, ADDR, {N(0x1234)}, 0, 0, {0x8E, 0x34, 0x12}, 4},
+        {"sty $10,x", &qorv::AddressSty, 0x80, 2, kPlain6502, X_, {N(0x10)}, 0, 0, {0x94, 0x10}, 4},
+        {"sty $1234,x", &qorv::AddressSty, 0x80, 2, kPlain6502, X_, {N(0x1234)}, 0, kRange, {0x94}, 4},
+        {"sty <fwd,x", &qorv::AddressSty, 0x80, 2, kPlain6502, X_, {U()}, -1, 0, {0x94, 0x00}, 4},
+        {"cpx #1", &qorv::AddressThree, 0xE0, 2, kPlain6502, IMM, {N(1)}, 0, 0, {0xE0, 0x01}, 2},
+        {"cpy $1234", &qorv::AddressThree, 0xC0, 2, kPlain6502, ADDR, {N(0x1234)}, 0, 0, {0xCC, 0x34, 0x12}, 4},
+        {"cpx $10,x", &qorv::AddressThree, 0xE0, 2, kPlain6502, X_, {N(0x10)}, 0, kMode, {}, 2},
         // bit: # on every variant, ,x with an extension set
-        {"bit #1", &qorv::Run::AddressBit, 0x20, 2, kPlain6502, IMM, {N(1)}, 0, 0, {0x89, 0x01}, 2},
-        {"bit $10", &qorv::Run::AddressBit, 0x20, 2, kPlain6502, ADDR, {N(0x10)}, 0, 0, {0x24, 0x10}, 3},
-        {"bit $10,x 6502", &qorv::Run::AddressBit, 0x20, 2, kPlain6502, X_, {N(0x10)}, 0, kMode, {}, 2},
-        {"bit $10,x -x1", &qorv::Run::AddressBit, 0x20, 2, kUndoc, X_, {N(0x10)}, 0, 0, {0x34, 0x10}, 4},
-        {"bit $1234,x -x2", &qorv::Run::AddressBit, 0x20, 2, kSC02, X_, {N(0x1234)}, 0, 0, {0x3C, 0x34, 0x12}, 4},
+        {"bit #1", &qorv::AddressBit, 0x20, 2, kPlain6502, IMM, {N(1)}, 0, 0, {0x89, 0x01}, 2},
+        {"bit $10", &qorv::AddressBit, 0x20, 2, kPlain6502, ADDR, {N(0x10)}, 0, 0, {0x24, 0x10}, 3},
+        {"bit $10,x 6502", &qorv::AddressBit, 0x20, 2, kPlain6502, X_, {N(0x10)}, 0, kMode, {}, 2},
+        {"bit $10,x -x1", &qorv::AddressBit, 0x20, 2, kUndoc, X_, {N(0x10)}, 0, 0, {0x34, 0x10}, 4},
+        {"bit $1234,x -x2", &qorv::AddressBit, 0x20, 2, kSC02, X_, {N(0x1234)}, 0, 0, {0x3C, 0x34, 0x12}, 4},
         // 65SC02 only: stz/clr, trb/tsb, phx..
-        {"stz $10 6502", &qorv::Run::AddressStz, 0x90, 2, kPlain6502, ADDR, {N(0x10)}, 0, kSyntax, {}, 2},
-        {"stz $10 -x1", &qorv::Run::AddressStz, 0x90, 2, kUndoc, ADDR, {N(0x10)}, 0, kSyntax, {}, 2},
-        {"stz $10", &qorv::Run::AddressStz, 0x90, 2, kSC02, ADDR, {N(0x10)}, 0, 0, {0x64, 0x10}, 3},
-        {"stz $1234", &qorv::Run::AddressStz, 0x90, 2, kSC02, ADDR, {N(0x1234)}, 0, 0, {0x9C, 0x34, 0x12}, 4},
-        {"clr $10,x", &qorv::Run::AddressStz, 0x90, 2, kSC02, X_, {N(0x10)}, 0, 0, {0x74, 0x10}, 4},
-        {"stz $1234,x", &qorv::Run::AddressStz, 0x90, 2, kSC02, X_, {N(0x1234)}, 0, 0, {0x9E, 0x34, 0x12}, 5},
-        {"stz #1", &qorv::Run::AddressStz, 0x90, 2, kSC02, IMM, {N(1)}, 0, kMode, {}, 2},
-        {"trb $10", &qorv::Run::AddressTwo, 0x10, 4, kSC02, ADDR, {N(0x10)}, 0, 0, {0x14, 0x10}, 5},
-        {"tsb $1234", &qorv::Run::AddressTwo, 0x00, 4, kSC02, ADDR, {N(0x1234)}, 0, 0, {0x0C, 0x34, 0x12}, 6},
-        {"tsb $10,x", &qorv::Run::AddressTwo, 0x00, 4, kSC02, X_, {N(0x10)}, 0, kMode, {}, 4},
-        {"tsb $10 6502", &qorv::Run::AddressTwo, 0x00, 4, kPlain6502, ADDR, {N(0x10)}, 0, kSyntax, {}, 4},
-        {"phx", &qorv::Run::EmitSC, 0xDA, 3, kSC02, 0, {}, 0, 0, {0xDA}, 3},
-        {"ply 6502", &qorv::Run::EmitSC, 0x7A, 4, kPlain6502, 0, {}, 0, kSyntax, {}, 4},
+        {"stz $10 6502", &qorv::AddressStz, 0x90, 2, kPlain6502, ADDR, {N(0x10)}, 0, kSyntax, {}, 2},
+        {"stz $10 -x1", &qorv::AddressStz, 0x90, 2, kUndoc, ADDR, {N(0x10)}, 0, kSyntax, {}, 2},
+        {"stz $10", &qorv::AddressStz, 0x90, 2, kSC02, ADDR, {N(0x10)}, 0, 0, {0x64, 0x10}, 3},
+        {"stz $1234", &qorv::AddressStz, 0x90, 2, kSC02, ADDR, {N(0x1234)}, 0, 0, {0x9C, 0x34, 0x12}, 4},
+        {"clr $10,x", &qorv::AddressStz, 0x90, 2, kSC02, X_, {N(0x10)}, 0, 0, {0x74, 0x10}, 4},
+        {"stz $1234,x", &qorv::AddressStz, 0x90, 2, kSC02, X_, {N(0x1234)}, 0, 0, {0x9E, 0x34, 0x12}, 5},
+        {"stz #1", &qorv::AddressStz, 0x90, 2, kSC02, IMM, {N(1)}, 0, kMode, {}, 2},
+        {"trb $10", &qorv::AddressTwo, 0x10, 4, kSC02, ADDR, {N(0x10)}, 0, 0, {0x14, 0x10}, 5},
+        {"tsb $1234", &qorv::AddressTwo, 0x00, 4, kSC02, ADDR, {N(0x1234)}, 0, 0, {0x0C, 0x34, 0x12}, 6},
+        {"tsb $10,x", &qorv::AddressTwo, 0x00, 4, kSC02, X_, {N(0x10)}, 0, kMode, {}, 4},
+        {"tsb $10 6502", &qorv::AddressTwo, 0x00, 4, kPlain6502, ADDR, {N(0x10)}, 0, kSyntax, {}, 4},
+        {"phx", &qorv::EmitSC, 0xDA, 3, kSC02, 0, {}, 0, 0, {0xDA}, 3},
+        {"ply 6502", &qorv::EmitSC, 0x7A, 4, kPlain6502, 0, {}, 0, kSyntax, {}, 4},
         // undocumented set only
-        {"skb", &qorv::Run::EmitQop, 0x04, 2, kUndoc, 0, {}, 0, 0, {0x04}, 2},
-        {"skw 65SC02", &qorv::Run::EmitQop, 0x0C, 3, kSC02, 0, {}, 0, kSyntax, {}, 3},
-        {"alr #1", &qorv::Run::ImmediateQop, 0x4B, 2, kUndoc, IMM, {N(1)}, 0, 0, {0x4B, 0x01}, 2},
-        {"xaa #256", &qorv::Run::ImmediateQop, 0x8B, 2, kUndoc, IMM, {N(256)}, 0, kRange, {0x8B}, 2},
-        {"alr $10", &qorv::Run::ImmediateQop, 0x4B, 2, kUndoc, ADDR, {N(0x10)}, 0, kMode, {}, 2},
-        {"alr #1 6502", &qorv::Run::ImmediateQop, 0x4B, 2, kPlain6502, IMM, {N(1)}, 0, kSyntax, {}, 2},
-        {"aso #1", &qorv::Run::AddressQop8, 0x03, 2, kUndoc, IMM, {N(1)}, 0, 0, {0x0B, 0x01}, 2},
-        {"rla $1234,y", &qorv::Run::AddressQop8, 0x23, 2, kUndoc, Y_, {N(0x1234)}, 0, 0, {0x3B, 0x34, 0x12}, 4},
-        {"aso ($10)", &qorv::Run::AddressQop8, 0x03, 2, kUndoc, IND, {N(0x10)}, 0, kMode, {}, 2},
-        {"aso $10 6502", &qorv::Run::AddressQop8, 0x03, 2, kPlain6502, ADDR, {N(0x10)}, 0, kSyntax, {}, 2},
-        {"dcm $1234,y", &qorv::Run::AddressQop7, 0xC3, 2, kUndoc, Y_, {N(0x1234)}, 0, 0, {0xDB, 0x34, 0x12}, 4},
-        {"ins $1234,x", &qorv::Run::AddressQop7, 0xE3, 2, kUndoc, X_, {N(0x1234)}, 0, 0, {0xFF, 0x34, 0x12}, 4},
-        {"lse #1", &qorv::Run::AddressQop7, 0x43, 2, kUndoc, IMM, {N(1)}, 0, kMode, {}, 2},
-        {"axs $10,y", &qorv::Run::AddrAxsQop, 0x83, 2, kUndoc, Y_, {N(0x10)}, 0, 0, {0x97, 0x10}, 4},
-        {"axs ($10,x)", &qorv::Run::AddrAxsQop, 0x83, 2, kUndoc, INDX, {N(0x10)}, 0, 0, {0x83, 0x10}, 6},
-        {"axs $1234", &qorv::Run::AddrAxsQop, 0x83, 2, kUndoc, ADDR, {N(0x1234)}, 0, 0, {0x8F, 0x34, 0x12}, 4},
-        {"axs $1234,y", &qorv::Run::AddrAxsQop, 0x83, 2, kUndoc, Y_, {N(0x1234)}, 0, kRange, {0x97}, 4},
-        {"axs #1 6502", &qorv::Run::AddrAxsQop, 0x83, 2, kPlain6502, IMM, {N(1)}, 0, kMode, {}, 2},
-        {"axs $10 6502", &qorv::Run::AddrAxsQop, 0x83, 2, kPlain6502, ADDR, {N(0x10)}, 0, kSyntax, {}, 2},
-        {"lax $10", &qorv::Run::AddrLaxQop, 0xA3, 2, kUndoc, ADDR, {N(0x10)}, 0, 0, {0xA7, 0x10}, 3},
-        {"lax ($10),y", &qorv::Run::AddrLaxQop, 0xA3, 2, kUndoc, INDY, {N(0x10)}, 0, 0, {0xB3, 0x10}, 5},
-        {"lax ($10,x)", &qorv::Run::AddrLaxQop, 0xA3, 2, kUndoc, INDX, {N(0x10)}, 0, 0, {0xA3, 0x10}, 6},
-        {"lax $1234,y", &qorv::Run::AddrLaxQop, 0xA3, 2, kUndoc, Y_, {N(0x1234)}, 0, 0, {0xBF, 0x34, 0x12}, 4},
-        {"lax $10,y", &qorv::Run::AddrLaxQop, 0xA3, 2, kUndoc, Y_, {N(0x10)}, 0, 0, {0xBF, 0x10, 0x00}, 4},
-        {"lax $10,x", &qorv::Run::AddrLaxQop, 0xA3, 2, kUndoc, X_, {N(0x10)}, 0, 0, {0xB7, 0x10}, 4},
-        {"lax $100,x", &qorv::Run::AddrLaxQop, 0xA3, 2, kUndoc, X_, {N(0x100)}, 0, kRange, {0xB7}, 4},
-        {"lax $10 6502", &qorv::Run::AddrLaxQop, 0xA3, 2, kPlain6502, ADDR, {N(0x10)}, 0, kSyntax, {}, 2},
-        {"lax #1 6502", &qorv::Run::AddrLaxQop, 0xA3, 2, kPlain6502, IMM, {N(1)}, 0, kMode, {}, 2},
+        {"skb", &qorv::EmitQop, 0x04, 2, kUndoc, 0, {}, 0, 0, {0x04}, 2},
+        {"skw 65SC02", &qorv::EmitQop, 0x0C, 3, kSC02, 0, {}, 0, kSyntax, {}, 3},
+        {"alr #1", &qorv::ImmediateQop, 0x4B, 2, kUndoc, IMM, {N(1)}, 0, 0, {0x4B, 0x01}, 2},
+        {"xaa #256", &qorv::ImmediateQop, 0x8B, 2, kUndoc, IMM, {N(256)}, 0, kRange, {0x8B}, 2},
+        {"alr $10", &qorv::ImmediateQop, 0x4B, 2, kUndoc, ADDR, {N(0x10)}, 0, kMode, {}, 2},
+        {"alr #1 6502", &qorv::ImmediateQop, 0x4B, 2, kPlain6502, IMM, {N(1)}, 0, kSyntax, {}, 2},
+        {"aso #1", &qorv::AddressQop8, 0x03, 2, kUndoc, IMM, {N(1)}, 0, 0, {0x0B, 0x01}, 2},
+        {"rla $1234,y", &qorv::AddressQop8, 0x23, 2, kUndoc, Y_, {N(0x1234)}, 0, 0, {0x3B, 0x34, 0x12}, 4},
+        {"aso ($10)", &qorv::AddressQop8, 0x03, 2, kUndoc, IND, {N(0x10)}, 0, kMode, {}, 2},
+        {"aso $10 6502", &qorv::AddressQop8, 0x03, 2, kPlain6502, ADDR, {N(0x10)}, 0, kSyntax, {}, 2},
+        {"dcm $1234,y", &qorv::AddressQop7, 0xC3, 2, kUndoc, Y_, {N(0x1234)}, 0, 0, {0xDB, 0x34, 0x12}, 4},
+        {"ins $1234,x", &qorv::AddressQop7, 0xE3, 2, kUndoc, X_, {N(0x1234)}, 0, 0, {0xFF, 0x34, 0x12}, 4},
+        {"lse #1", &qorv::AddressQop7, 0x43, 2, kUndoc, IMM, {N(1)}, 0, kMode, {}, 2},
+        {"axs $10,y", &qorv::AddrAxsQop, 0x83, 2, kUndoc, Y_, {N(0x10)}, 0, 0, {0x97, 0x10}, 4},
+        {"axs ($10,x)", &qorv::AddrAxsQop, 0x83, 2, kUndoc, INDX, {N(0x10)}, 0, 0, {0x83, 0x10}, 6},
+        {"axs $1234", &qorv::AddrAxsQop, 0x83, 2, kUndoc, ADDR, {N(0x1234)}, 0, 0, {0x8F, 0x34, 0x12}, 4},
+        {"axs $1234,y", &qorv::AddrAxsQop, 0x83, 2, kUndoc, Y_, {N(0x1234)}, 0, kRange, {0x97}, 4},
+        {"axs #1 6502", &qorv::AddrAxsQop, 0x83, 2, kPlain6502, IMM, {N(1)}, 0, kMode, {}, 2},
+        {"axs $10 6502", &qorv::AddrAxsQop, 0x83, 2, kPlain6502, ADDR, {N(0x10)}, 0, kSyntax, {}, 2},
+        {"lax $10", &qorv::AddrLaxQop, 0xA3, 2, kUndoc, ADDR, {N(0x10)}, 0, 0, {0xA7, 0x10}, 3},
+        {"lax ($10),y", &qorv::AddrLaxQop, 0xA3, 2, kUndoc, INDY, {N(0x10)}, 0, 0, {0xB3, 0x10}, 5},
+        {"lax ($10,x)", &qorv::AddrLaxQop, 0xA3, 2, kUndoc, INDX, {N(0x10)}, 0, 0, {0xA3, 0x10}, 6},
+        {"lax $1234,y", &qorv::AddrLaxQop, 0xA3, 2, kUndoc, Y_, {N(0x1234)}, 0, 0, {0xBF, 0x34, 0x12}, 4},
+        {"lax $10,y", &qorv::AddrLaxQop, 0xA3, 2, kUndoc, Y_, {N(0x10)}, 0, 0, {0xBF, 0x10, 0x00}, 4},
+        {"lax $10,x", &qorv::AddrLaxQop, 0xA3, 2, kUndoc, X_, {N(0x10)}, 0, 0, {0xB7, 0x10}, 4},
+        {"lax $100,x", &qorv::AddrLaxQop, 0xA3, 2, kUndoc, X_, {N(0x100)}, 0, kRange, {0xB7}, 4},
+        {"lax $10 6502", &qorv::AddrLaxQop, 0xA3, 2, kPlain6502, ADDR, {N(0x10)}, 0, kSyntax, {}, 2},
+        {"lax #1 6502", &qorv::AddrLaxQop, 0xA3, 2, kPlain6502, IMM, {N(1)}, 0, kMode, {}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
@@ -246,17 +255,17 @@ TEST_F(Codegen, BranchesReachAndPageCrossing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
-        EXPECT_EQ(Do(&qorv::Run::Branch, 0xF0, 0, {c.target}, c.at, 3), c.error);
+        EXPECT_EQ(Do(&qorv::Branch, 0xF0, 0, {c.target}, c.at, 3), c.error);
         EXPECT_EQ(Emitted(), c.bytes);
         EXPECT_EQ(run.Cycles, c.cycles);
     }
     run.MemSize = 0x1000;
-    EXPECT_EQ(Do(&qorv::Run::Branch, 0xD0, 0, {N(0x1000)}, 0x0FF0, 3), kRange);
-    EXPECT_EQ(Do(&qorv::Run::Call, 0, 0, {N(-1)}, 0x0FF0, 6), kRange);
+    EXPECT_EQ(Do(&qorv::Branch, 0xD0, 0, {N(0x1000)}, 0x0FF0, 3), kRange);
+    EXPECT_EQ(Do(&qorv::Call, 0, 0, {N(-1)}, 0x0FF0, 6), kRange);
     run.MemSize = 0;
-    EXPECT_EQ(Do(&qorv::Run::Call, 0, 0, {N(0x1234)}, 0x1000, 6), 0);
+    EXPECT_EQ(Do(&qorv::Call, 0, 0, {N(0x1234)}, 0x1000, 6), 0);
     EXPECT_EQ(Emitted(), (Bytes{0x20, 0x34, 0x12}));
-    EXPECT_EQ(Do(&qorv::Run::Call, 0, 0, {U()}, 0x1000, 6), 0);
+    EXPECT_EQ(Do(&qorv::Call, 0, 0, {U()}, 0x1000, 6), 0);
     EXPECT_EQ(Emitted(), (Bytes{0x20, 0x00, 0x00}));
 }
 
@@ -298,7 +307,7 @@ TEST_F(Codegen, JumpFormsAndPass1Optimisation) {
         SCOPED_TRACE(c.source);
         run.ExtInstr = c.variant;
         run.NoOpt = c.noOpt;
-        EXPECT_EQ(Do(&qorv::Run::Jump, c.isBra, c.marker, {c.target}, 0x1020, 3), c.error);
+        EXPECT_EQ(Do(&qorv::Jump, c.isBra, c.marker, {c.target}, 0x1020, 3), c.error);
         EXPECT_EQ(Emitted(), c.bytes);
         EXPECT_EQ(run.Cycles, c.cycles);
     }
@@ -308,61 +317,61 @@ TEST_F(Codegen, JumpFormsAndPass1Optimisation) {
 TEST_F(Codegen, Pass2ReplaysStoredChoices) {
     run.ExtInstr = kSC02;
     // pass 1: a forward reference takes the absolute form, "<" the zero-page form
-    EXPECT_EQ(Do(&qorv::Run::AddressEight, 0xA1, ADDR, {U()}, 0x1000), 0);
-    EXPECT_EQ(Do(&qorv::Run::AddressEight, 0xA1, ADDR, {U()}, 0x2000, 0, -1), 0);
-    EXPECT_EQ(Do(&qorv::Run::Jump, 0, ADDR, {N(0x3010)}, 0x3000), 0);  // within reach: bra
-    EXPECT_EQ(Do(&qorv::Run::Jump, 1, 0, {U()}, 0x4000), 0);           // forward bra stays bra
+    EXPECT_EQ(Do(&qorv::AddressEight, 0xA1, ADDR, {U()}, 0x1000), 0);
+    EXPECT_EQ(Do(&qorv::AddressEight, 0xA1, ADDR, {U()}, 0x2000, 0, -1), 0);
+    EXPECT_EQ(Do(&qorv::Jump, 0, ADDR, {N(0x3010)}, 0x3000), 0);  // within reach: bra
+    EXPECT_EQ(Do(&qorv::Jump, 1, 0, {U()}, 0x4000), 0);           // forward bra stays bra
     run.Pass = 1;
-    EXPECT_EQ(Do(&qorv::Run::AddressEight, 0xA1, ADDR, {N(0x20)}, 0x1000), 0);
+    EXPECT_EQ(Do(&qorv::AddressEight, 0xA1, ADDR, {N(0x20)}, 0x1000), 0);
     EXPECT_EQ(Emitted(), (Bytes{0xAD, 0x20, 0x00}));
-    EXPECT_EQ(Do(&qorv::Run::AddressEight, 0xA1, ADDR, {N(0x1234)}, 0x2000, 0, -1), 0);
+    EXPECT_EQ(Do(&qorv::AddressEight, 0xA1, ADDR, {N(0x1234)}, 0x2000, 0, -1), 0);
     EXPECT_EQ(Emitted(), (Bytes{0xA5, 0x34}));
-    EXPECT_EQ(Do(&qorv::Run::Jump, 0, ADDR, {N(0x3010)}, 0x3000), 0);
+    EXPECT_EQ(Do(&qorv::Jump, 0, ADDR, {N(0x3010)}, 0x3000), 0);
     EXPECT_EQ(Emitted(), (Bytes{0x80, 0x0E}));
     // the forward bra turned out out of reach
-    EXPECT_EQ(Do(&qorv::Run::Jump, 1, 0, {N(0x5000)}, 0x4000), kUnreachable);
+    EXPECT_EQ(Do(&qorv::Jump, 1, 0, {N(0x5000)}, 0x4000), kUnreachable);
     EXPECT_EQ(Emitted(), (Bytes{0x80, 0xFE}));
     // without optimisation pass 2 decides from the final value again
     run.NoOpt = 1;
-    EXPECT_EQ(Do(&qorv::Run::AddressEight, 0xA1, ADDR, {N(0x20)}, 0x1000), 0);
+    EXPECT_EQ(Do(&qorv::AddressEight, 0xA1, ADDR, {N(0x20)}, 0x1000), 0);
     EXPECT_EQ(Emitted(), (Bytes{0xA5, 0x20}));
     // a stored jmp stays a jmp
     run.NoOpt = 0;
-    EXPECT_EQ(Do(&qorv::Run::Call, 0, 0, {N(0x4C4C)}, 0x5000), 0);  // leaves $20 at $5000
-    EXPECT_EQ(Do(&qorv::Run::Jump, 0, ADDR, {N(0x6000)}, 0x5001), 0);
+    EXPECT_EQ(Do(&qorv::Call, 0, 0, {N(0x4C4C)}, 0x5000), 0);  // leaves $20 at $5000
+    EXPECT_EQ(Do(&qorv::Jump, 0, ADDR, {N(0x6000)}, 0x5001), 0);
     EXPECT_EQ(Emitted(), (Bytes{0x4C, 0x00, 0x60}));
 }
 
 TEST_F(Codegen, BitInstructions) {
     run.ExtInstr = kSC02;
     // bbs 7,$80,* : $80 + 7*$10 + $0F, the address, * - (* + 3) = -3
-    EXPECT_EQ(Do(&qorv::Run::BitBranch, 1, 0, {N(7), N(0x80), N(0x1000)}, 0x1000, 5), 0);
+    EXPECT_EQ(Do(&qorv::BitBranch, 1, 0, {N(7), N(0x80), N(0x1000)}, 0x1000, 5), 0);
     EXPECT_EQ(Emitted(), (Bytes{0xFF, 0x80, 0xFD}));
     EXPECT_EQ(run.Cycles, 5);
     // bbr 3,$10,target: 3*$10 + $0F; $1083 - $1003 = $80 is one too far
-    EXPECT_EQ(Do(&qorv::Run::BitBranch, 0, 0, {N(3), N(0x10), N(0x1082)}, 0x1000, 5), 0);
+    EXPECT_EQ(Do(&qorv::BitBranch, 0, 0, {N(3), N(0x10), N(0x1082)}, 0x1000, 5), 0);
     EXPECT_EQ(Emitted(), (Bytes{0x3F, 0x10, 0x7F}));
-    EXPECT_EQ(Do(&qorv::Run::BitBranch, 0, 0, {N(3), N(0x10), N(0x1083)}, 0x1000, 5), kUnreachable);
+    EXPECT_EQ(Do(&qorv::BitBranch, 0, 0, {N(3), N(0x10), N(0x1083)}, 0x1000, 5), kUnreachable);
     EXPECT_EQ(Emitted(), (Bytes{0x3F, 0x10, 0xFD}));
-    EXPECT_EQ(Do(&qorv::Run::BitBranch, 0, 0, {U(), U(), U()}, 0x1000, 5), 0);
+    EXPECT_EQ(Do(&qorv::BitBranch, 0, 0, {U(), U(), U()}, 0x1000, 5), 0);
     EXPECT_EQ(Emitted(), (Bytes{0x0F, 0x00, 0xFD}));
     EXPECT_EQ(run.Cycles, 6);  // the undefined target reads as 0, on another page
-    EXPECT_EQ(Do(&qorv::Run::BitBranch, 0, 0, {N(8), N(0x10), N(0x1000)}, 0x1000, 5), kRange);
-    EXPECT_EQ(Do(&qorv::Run::BitBranch, 0, 0, {N(0), N(0x100), N(0x1000)}, 0x1000, 5), kRange);
+    EXPECT_EQ(Do(&qorv::BitBranch, 0, 0, {N(8), N(0x10), N(0x1000)}, 0x1000, 5), kRange);
+    EXPECT_EQ(Do(&qorv::BitBranch, 0, 0, {N(0), N(0x100), N(0x1000)}, 0x1000, 5), kRange);
     EXPECT_EQ(Emitted(), Bytes{});
     // rmb 7,$20 / smb 0,$20
-    EXPECT_EQ(Do(&qorv::Run::BitInstr, 0, 1, {N(7), N(0x20)}, 0x1000, 0), 0);
+    EXPECT_EQ(Do(&qorv::BitInstr, 0, kTwo, {N(7), N(0x20)}, 0x1000, 0), 0);
     EXPECT_EQ(Emitted(), (Bytes{0x77, 0x20}));
     EXPECT_EQ(run.Cycles, 5);
-    EXPECT_EQ(Do(&qorv::Run::BitInstr, 1, 0, {N(0), N(0x20)}, 0x1000, 5), 0);
+    EXPECT_EQ(Do(&qorv::BitInstr, 1, kTwo, {N(0), N(0x20)}, 0x1000, 5), 0);
     EXPECT_EQ(Emitted(), (Bytes{0x87, 0x20}));
-    EXPECT_EQ(Do(&qorv::Run::BitInstr, 1, 0, {N(-1), N(0x20)}, 0x1000, 5), kRange);
+    EXPECT_EQ(Do(&qorv::BitInstr, 1, kTwo, {N(-1), N(0x20)}, 0x1000, 5), kRange);
     // rmb with one operand reserves space on every variant
     run.ExtInstr = kPlain6502;
-    EXPECT_EQ(Do(&qorv::Run::BitInstr, 0, 0, {N(10)}, 0x6000, 0), 0);
+    EXPECT_EQ(Do(&qorv::BitInstr, 0, kOne, {N(10)}, 0x6000, 0), 0);
     EXPECT_EQ(Emitted(), Bytes(10, 0));
-    EXPECT_EQ(Do(&qorv::Run::BitInstr, 0, 1, {N(1), N(0x10)}, 0x1000, 0), kSyntax);
-    EXPECT_EQ(Do(&qorv::Run::BitBranch, 0, 0, {N(1), N(0x10), N(0x1000)}, 0x1000, 5), kSyntax);
+    EXPECT_EQ(Do(&qorv::BitInstr, 0, kTwo, {N(1), N(0x10)}, 0x1000, 0), kSyntax);
+    EXPECT_EQ(Do(&qorv::BitBranch, 0, 0, {N(1), N(0x10), N(0x1000)}, 0x1000, 5), kSyntax);
 }
 
 TEST_F(Codegen, VariantsDefineLabelsAndIds) {
@@ -385,17 +394,17 @@ TEST_F(Codegen, VariantsDefineLabelsAndIds) {
         std::ostringstream o, e;
         qorv::Run fresh(o, e);
         fresh.ExtInstr = c.request;
-        const char* name = fresh.SetCPU();
+        const char* name = SetCPU(fresh);
         EXPECT_EQ(fresh.ExtInstr, c.variant);
         EXPECT_EQ(fresh.CPUID, c.id);
         EXPECT_STREQ(name, c.name);
         EXPECT_EQ(fresh.Symbols.size(), c.labels.size());
         for (const std::string& label : c.labels) {
-            auto node = fresh.Symbols.find(label);
-            ASSERT_NE(node, fresh.Symbols.end()) << label;
-            EXPECT_EQ(node->second.value, 1);
-            EXPECT_EQ(node->second.type, SYM_LABEL);
-            EXPECT_EQ(node->second.flags, 0x50);
+            const SymbolNode* node = fresh.Symbols.Find(label);
+            ASSERT_NE(node, nullptr) << label;
+            EXPECT_EQ(node->value, 1);
+            EXPECT_EQ(node->type, SYM_LABEL);
+            EXPECT_EQ(node->flags, Constant);
         }
     }
 }
@@ -413,17 +422,17 @@ TEST_F(Codegen, ByteAndWordLists) {
         Bytes bytes;
         int kind;
     } cases[] = {
-        {"db 'AB',0", &qorv::Run::ByteList, 0, {S("AB"), N(0)}, 0, {0x41, 0x42, 0x00}, 1},
-        {"db '\\x41\\0'", &qorv::Run::ByteList, 0, {S("\\x41\\0")}, 0, {0x41, 0x00}, 1},
-        {"fcc 'A\\n'", &qorv::Run::ByteList, 0, {S("A\\n")}, 0, {0x41, 0x0A}, 1},
-        {"db -1,255,-128,fwd", &qorv::Run::ByteList, 0, {N(-1), N(255), N(-128), U()}, 0, {0xFF, 0xFF, 0x80, 0x00}, 1},
-        {"db 1,2,256,3", &qorv::Run::ByteList, 0, {N(1), N(2), N(256), N(3)}, kRange, {0x01, 0x02}, 1},
-        {"db -129", &qorv::Run::ByteList, 0, {N(-129)}, kRange, {}, 1},
-        {"dw -1,$1234,fwd", &qorv::Run::WordList, 0, {N(-1), N(0x1234), U()}, 0, {0xFF, 0xFF, 0x34, 0x12, 0, 0}, 2},
-        {"dw -32768,65535", &qorv::Run::WordList, 0, {N(-32768), N(65535)}, 0, {0x00, 0x80, 0xFF, 0xFF}, 2},
-        {"dw 1,65536", &qorv::Run::WordList, 0, {N(1), N(65536)}, kRange, {0x01, 0x00}, 2},
-        {"dw -32769", &qorv::Run::WordList, 0, {N(-32769)}, kRange, {}, 2},
-        {"dd -1,$12345678,fwd", &qorv::Run::WordList, 1, {N(-1), N(0x12345678), U()}, 0,
+        {"db 'AB',0", &qorv::Method<&qorv::Run::ByteList>, 0, {S("AB"), N(0)}, 0, {0x41, 0x42, 0x00}, 1},
+        {"db '\\x41\\0'", &qorv::Method<&qorv::Run::ByteList>, 0, {S("\\x41\\0")}, 0, {0x41, 0x00}, 1},
+        {"fcc 'A\\n'", &qorv::Method<&qorv::Run::ByteList>, 0, {S("A\\n")}, 0, {0x41, 0x0A}, 1},
+        {"db -1,255,-128,fwd", &qorv::Method<&qorv::Run::ByteList>, 0, {N(-1), N(255), N(-128), U()}, 0, {0xFF, 0xFF, 0x80, 0x00}, 1},
+        {"db 1,2,256,3", &qorv::Method<&qorv::Run::ByteList>, 0, {N(1), N(2), N(256), N(3)}, kRange, {0x01, 0x02}, 1},
+        {"db -129", &qorv::Method<&qorv::Run::ByteList>, 0, {N(-129)}, kRange, {}, 1},
+        {"dw -1,$1234,fwd", &qorv::Method<&qorv::Run::WordList>, 0, {N(-1), N(0x1234), U()}, 0, {0xFF, 0xFF, 0x34, 0x12, 0, 0}, 2},
+        {"dw -32768,65535", &qorv::Method<&qorv::Run::WordList>, 0, {N(-32768), N(65535)}, 0, {0x00, 0x80, 0xFF, 0xFF}, 2},
+        {"dw 1,65536", &qorv::Method<&qorv::Run::WordList>, 0, {N(1), N(65536)}, kRange, {0x01, 0x00}, 2},
+        {"dw -32769", &qorv::Method<&qorv::Run::WordList>, 0, {N(-32769)}, kRange, {}, 2},
+        {"dd -1,$12345678,fwd", &qorv::Method<&qorv::Run::WordList>, 1, {N(-1), N(0x12345678), U()}, 0,
          {0xFF, 0xFF, 0xFF, 0xFF, 0x78, 0x56, 0x34, 0x12, 0, 0, 0, 0}, 4},
     };
     for (const auto& c : cases) {
@@ -437,25 +446,25 @@ TEST_F(Codegen, ByteAndWordLists) {
 
 TEST_F(Codegen, CharacterMap) {
     run.Pass = 1;  // statements repeat at one address: no overlap checks
-    EXPECT_EQ(Do(&qorv::Run::CharMap, 0, 0, {}), 0);
+    EXPECT_EQ(Do(&qorv::Method<&qorv::Run::CharMap>, 0, 0, {}), 0);
     // cmap 65,'ab' then db 'AB','A'+1: strings are mapped, numbers are not
-    EXPECT_EQ(Do(&qorv::Run::CharMap, 0, 2, {N(65), S("ab")}), 0);
-    EXPECT_EQ(Do(&qorv::Run::ByteList, 0, 0, {S("AB"), N('A' + 1), N(0)}), 0);
+    EXPECT_EQ(Do(&qorv::Method<&qorv::Run::CharMap>, 0, 2, {N(65), S("ab")}), 0);
+    EXPECT_EQ(Do(&qorv::Method<&qorv::Run::ByteList>, 0, 0, {S("AB"), N('A' + 1), N(0)}), 0);
     EXPECT_EQ(Emitted(), (Bytes{0x61, 0x62, 0x42, 0x00}));
-    EXPECT_EQ(Do(&qorv::Run::CharMap, 0, 0, {}), 0);
-    EXPECT_EQ(Do(&qorv::Run::ByteList, 0, 0, {S("AB")}), 0);
+    EXPECT_EQ(Do(&qorv::Method<&qorv::Run::CharMap>, 0, 0, {}), 0);
+    EXPECT_EQ(Do(&qorv::Method<&qorv::Run::ByteList>, 0, 0, {S("AB")}), 0);
     EXPECT_EQ(Emitted(), (Bytes{0x41, 0x42}));
     // cmap 'a','A': one-character start; list strings are stored as written
-    EXPECT_EQ(Do(&qorv::Run::CharMap, 0, 2, {S("a"), S("A\\n"), N(-1)}), 0);
+    EXPECT_EQ(Do(&qorv::Method<&qorv::Run::CharMap>, 0, 2, {S("a"), S("A\\n"), N(-1)}), 0);
     EXPECT_EQ(run.StringCharMap['a'], 'A');
     EXPECT_EQ(run.StringCharMap['b'], '\\');
     EXPECT_EQ(run.StringCharMap['c'], 'n');
     EXPECT_EQ(run.StringCharMap['d'], 0xFF);
     EXPECT_EQ(run.StringCharMap['e'], 'e');
     // cmap 250,1,2,3,4,5,6,7 fails at the seventh value after changing 250..255
-    EXPECT_EQ(Do(&qorv::Run::CharMap, 0, 2, {N(250), N(1), N(2), N(3), N(4), N(5), N(6), N(7)}), kRange);
+    EXPECT_EQ(Do(&qorv::Method<&qorv::Run::CharMap>, 0, 2, {N(250), N(1), N(2), N(3), N(4), N(5), N(6), N(7)}), kRange);
     for (int c = 250; c < 256; ++c) EXPECT_EQ(run.StringCharMap[c], c - 249);
-    EXPECT_EQ(run.DSP, -1);
+    EXPECT_EQ(run.DataStack.Size(), 0);
     struct {
         const char* source;
         int marker;
@@ -475,18 +484,18 @@ TEST_F(Codegen, CharacterMap) {
     };
     for (const auto& f : failures) {
         SCOPED_TRACE(f.source);
-        EXPECT_EQ(Do(&qorv::Run::CharMap, 0, f.marker, f.items), f.error);
+        EXPECT_EQ(Do(&qorv::Method<&qorv::Run::CharMap>, 0, f.marker, f.items), f.error);
     }
-    EXPECT_EQ(Do(&qorv::Run::CharMap, 0, 1, {N(-128)}), 0);
+    EXPECT_EQ(Do(&qorv::Method<&qorv::Run::CharMap>, 0, 1, {N(-128)}), 0);
     for (int c : {0, 65, 255}) EXPECT_EQ(run.StringCharMap[c], 0x80);
 }
 
 TEST_F(Codegen, ReservedSpaceAndAlignment) {
     // in bss only the location advances
     run.CurrSegment = 2;
-    EXPECT_EQ(Do(&qorv::Run::DefSpace, 0, 0, {N(10)}, 0x8000), 0);
+    EXPECT_EQ(Do(&qorv::Method<&qorv::Run::DefSpace>, 0, 0, {N(10)}, 0x8000), 0);
     EXPECT_EQ(run.ByteCount, 10);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(run.GetByte(0x8000 + i), 0xFF);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(At(run, 0x8000 + i), Unused(0xFF));
     run.CurrSegment = 0;
     run.Pass = 1;  // statements repeat at one address: no overlap checks
     struct {
@@ -513,24 +522,24 @@ TEST_F(Codegen, ReservedSpaceAndAlignment) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
-        EXPECT_EQ(Do(&qorv::Run::DefSpace, c.argument, c.marker, c.operands, c.at), c.error);
+        EXPECT_EQ(Do(&qorv::Method<&qorv::Run::DefSpace>, c.argument, c.marker, c.operands, c.at), c.error);
         EXPECT_EQ(run.ByteCount, c.count);
         if (c.count > 0) {
-            EXPECT_EQ(run.GetByte(c.at), 0x100) << "a used zero byte";
+            EXPECT_EQ(At(run, c.at), Used(0x00)) << "a used zero byte";
         }
     }
 }
 
 TEST_F(Codegen, EmissionErrorStopsReservedSpace) {
     // pass 1, two bytes already used at $1001: ds stops at the first overwritten byte
-    EXPECT_EQ(Do(&qorv::Run::ByteList, 0, 0, {N(1), N(2)}, 0x1001), 0);
-    EXPECT_EQ(Do(&qorv::Run::DefSpace, 0, 0, {N(100)}, 0x1000), 24);
+    EXPECT_EQ(Do(&qorv::Method<&qorv::Run::ByteList>, 0, 0, {N(1), N(2)}, 0x1001), 0);
+    EXPECT_EQ(Do(&qorv::Method<&qorv::Run::DefSpace>, 0, 0, {N(100)}, 0x1000), OverwritingMemory);
     EXPECT_EQ(run.ByteCount, 2);
 }
 
 TEST_F(Codegen, BinaryInclude) {
     std::string small = TempFile("small.bin", std::string("\x01\x00\xFF", 3));
-    EXPECT_EQ(Do(&qorv::Run::DefSpace, 0, 0, {N(1)}, 0x1000), 0);  // then include at $2000
+    EXPECT_EQ(Do(&qorv::Method<&qorv::Run::DefSpace>, 0, 0, {N(1)}, 0x1000), 0);  // then include at $2000
     run.LocationCounter = 0x2000;
     run.ByteCount = 0;
     EXPECT_EQ(run.LoadBinary(small), 0);
@@ -541,7 +550,7 @@ TEST_F(Codegen, BinaryInclude) {
     run.ByteCount = 0;
     EXPECT_EQ(run.LoadBinary(big), 0);
     EXPECT_EQ(run.ByteCount, 16384);
-    EXPECT_EQ(run.GetByte(0x3000 + 16384), 0xFF);
+    EXPECT_EQ(At(run, 0x3000 + 16384), Unused(0xFF));
     // a folder or a missing file is not found
     EXPECT_EQ(run.LoadBinary(std::filesystem::path(small).parent_path().string()), 11);
     EXPECT_EQ(run.LoadBinary(small + ".missing"), 11);
@@ -562,9 +571,9 @@ TEST_F(Codegen, IntelHexRecordsAreRelocated) {
     EXPECT_EQ(run.LoadRecords(hex), 0);
     EXPECT_EQ(run.ByteCount, 0x30);
     for (int i = 0; i < 16; ++i) {
-        EXPECT_EQ(run.GetByte(0x1000 + i), 0x100 + i);
-        EXPECT_EQ(run.GetByte(0x1020 + i), 0x110 + i);
-        EXPECT_EQ(run.GetByte(0x1010 + i), 0xFF) << "the gap stays unused";
+        EXPECT_EQ(At(run, 0x1000 + i), Used(i));
+        EXPECT_EQ(At(run, 0x1020 + i), Used(0x10 + i));
+        EXPECT_EQ(At(run, 0x1010 + i), Unused(0xFF)) << "the gap stays unused";
     }
     // From the top of the address space to its bottom is a move of 15 bytes forward:
     //   :01 FFF0 00 11  $01+$FF+$F0+$11 = $201 -> $FF;  :01 0000 00 22  $23 -> $DD
@@ -573,8 +582,8 @@ TEST_F(Codegen, IntelHexRecordsAreRelocated) {
     run.ByteCount = 0;
     EXPECT_EQ(run.LoadRecords(wrap), 0);
     EXPECT_EQ(run.ByteCount, 17);
-    EXPECT_EQ(run.GetByte(0x3000), 0x111);
-    EXPECT_EQ(run.GetByte(0x3010), 0x122);
+    EXPECT_EQ(At(run, 0x3000), Used(0x11));
+    EXPECT_EQ(At(run, 0x3010), Used(0x22));
 }
 
 // S1: count (data + 3), address, data, ones' complement of the sum.
@@ -593,8 +602,8 @@ TEST_F(Codegen, SRecordsSkipHeadersAndKeepLayout) {
     run.ByteCount = 0;
     EXPECT_EQ(run.LoadRecords(back), 0);
     EXPECT_EQ(run.ByteCount, -2);  // 1 byte, back by $2006 - $2000, 3 bytes
-    EXPECT_EQ(run.GetByte(0x4000), 0x144);
-    EXPECT_EQ(run.GetByte(0x3FFB), 0x141);
+    EXPECT_EQ(At(run, 0x4000), Used(0x44));
+    EXPECT_EQ(At(run, 0x3FFB), Used(0x41));
 }
 
 TEST_F(Codegen, MalformedRecordsAreRejected) {

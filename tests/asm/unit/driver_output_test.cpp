@@ -6,17 +6,23 @@
 #include <vector>
 
 #include "run.h"
+#include "image.h"
+#include "output.h"
 #include "scratch.h"
 
 namespace qorv {
 namespace {
+
+using test::At;
+using test::Used;
+using test::Unused;
 
 struct MemoryTest : ::testing::Test {
     std::ostringstream out, err, list;
     qorv::Run run{out, err};
     test::Scratch dir;
 
-    void SetUp() override { ASSERT_EQ(run.Startup(0xFFFF), 0); }
+    void SetUp() override { ASSERT_EQ(run.Memory.Startup(0xFFFF), NoError); }
 
     // Emits bytes as one statement at the given address.
     void Statement(uint16_t at, std::vector<int> bytes) {
@@ -30,17 +36,17 @@ struct MemoryTest : ::testing::Test {
 };
 
 TEST_F(MemoryTest, FillPatterns) {
-    EXPECT_EQ(run.GetByte(0), 0xFF);
-    EXPECT_EQ(run.GetByte(0xFFFF), 0xFF);
-    ASSERT_EQ(run.Startup(0), 0);
-    EXPECT_EQ(run.GetByte(0x1234), 0x00);
+    EXPECT_EQ(At(run, 0), Unused(0xFF));
+    EXPECT_EQ(At(run, 0xFFFF), Unused(0xFF));
+    ASSERT_EQ(run.Memory.Startup(0), NoError);
+    EXPECT_EQ(At(run, 0x1234), Unused(0x00));
 }
 
 TEST_F(MemoryTest, EmissionOrderAndWrap) {
     Statement(0xFFFF, {0xA9, 0x01, 0x02});
-    EXPECT_EQ(run.GetByte(0xFFFF), 0x1A9);
-    EXPECT_EQ(run.GetByte(0x0000), 0x101);
-    EXPECT_EQ(run.GetByte(0x0001), 0x102);
+    EXPECT_EQ(At(run, 0xFFFF), Used(0xA9));
+    EXPECT_EQ(At(run, 0x0000), Used(0x01));
+    EXPECT_EQ(At(run, 0x0001), Used(0x02));
     EXPECT_EQ(run.ByteCount, 3);
 
     run.LocationCounter = 0x1000;
@@ -50,7 +56,7 @@ TEST_F(MemoryTest, EmissionOrderAndWrap) {
     run.Emit(0x42);
     run.Emit(0xCB42);
     const int expected[] = {0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 0x42, 0xCB, 0x42};
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(run.GetByte(0x1000 + i), 0x100 | expected[i]) << i;
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(At(run, 0x1000 + i), Used(expected[i])) << i;
     EXPECT_EQ(run.ByteCount, 9);
 }
 
@@ -59,7 +65,7 @@ TEST_F(MemoryTest, OverwriteOnlyInPassOne) {
     EXPECT_EQ(run.Overwrite, 0);
     Statement(0x1002, {4, 5});
     EXPECT_EQ(run.Overwrite, 24);
-    EXPECT_EQ(run.GetByte(0x1002), 0x104);  // the later byte replaces the earlier one
+    EXPECT_EQ(At(run, 0x1002), Used(0x04));  // the later byte replaces the earlier one
     run.Pass = 1;
     Statement(0x1000, {1, 2, 3});
     EXPECT_EQ(run.Overwrite, 0);
@@ -71,14 +77,14 @@ TEST_F(MemoryTest, MemorySizeLimitUsesTheStatementStart) {
     EXPECT_EQ(run.Overwrite, 0);
     Statement(0x1000, {1});
     EXPECT_EQ(run.Overwrite, 25);
-    EXPECT_EQ(run.GetByte(0x1000), 0x101);  // stored all the same
+    EXPECT_EQ(At(run, 0x1000), Used(0x01));  // stored all the same
 }
 
 TEST_F(MemoryTest, BssReservesWithoutWriting) {
     run.CurrSegment = 2;
     Statement(0x0200, std::vector<int>(10, 0));
     EXPECT_EQ(run.ByteCount, 10);
-    for (int a = 0x200; a < 0x20A; ++a) EXPECT_EQ(run.GetByte(a), 0xFF);
+    for (int a = 0x200; a < 0x20A; ++a) EXPECT_EQ(At(run, a), Unused(0xFF));
 }
 
 TEST_F(MemoryTest, SetMemSizeValues) {
@@ -94,15 +100,15 @@ TEST_F(MemoryTest, SetMemSizeValues) {
     };
     for (const Case& c : cases) {
         run.MemSize = 777;
-        run.DSP = 0;
-        run.DataStack[0] = StackEntry{KIND_NUMBER, c.value, ""};
+        run.DataStack.Clear();
+        run.DataStack.Push(KIND_NUMBER, c.value);
         EXPECT_EQ(run.SetMemSize(0), c.result) << c.value;
         EXPECT_EQ(run.MemSize, c.size) << c.value;
-        EXPECT_EQ(run.DSP, -1);
+        EXPECT_EQ(run.DataStack.Size(), 0);
     }
     run.MemSize = 777;
-    run.DSP = 0;
-    run.DataStack[0] = StackEntry{KIND_UNDEFINED, 0, ""};
+    run.DataStack.Clear();
+    run.DataStack.Push(KIND_UNDEFINED, 0);
     EXPECT_EQ(run.SetMemSize(0), 15);
     EXPECT_EQ(run.MemSize, 777);
 }
@@ -136,11 +142,11 @@ TEST_F(MemoryTest, UsageMapStopsAtTheSize) {
 
 TEST_F(MemoryTest, SRecordsOfOneByte) {
     Statement(0xC000, {0xEA});
-    run.WriteBinary(Path("a.s19"), 1, 65536);
+    WriteBinary(run, Path("a.s19"), 1, 65536);
     // 04 + C0 + 00 + EA = 1AE -> ~AE = 51; count record 3 + 0 + 1 = 4 -> FB.
     EXPECT_EQ(Read("a.s19"), "S104C000EA51\nS5030001FB\n");
     run.StartAddress = 0xC000;
-    run.WriteBinary(Path("b.s19"), 1, 65536);
+    WriteBinary(run, Path("b.s19"), 1, 65536);
     // 3 + C0 + 00 = C3 -> 3C.
     EXPECT_EQ(Read("b.s19"), "S104C000EA51\nS5030001FB\nS903C0003C\n");
 }
@@ -149,27 +155,27 @@ TEST_F(MemoryTest, IntelHexOfOneByte) {
     Statement(0xC000, {0xEA});
     run.StartAddress = 0xC000;
     run.Verbose = 1;
-    run.WriteBinary(Path("a.hex"), 2, 65536);
+    WriteBinary(run, Path("a.hex"), 2, 65536);
     // 01 + C0 + 00 + 00 + EA = 1AB -> 100 - AB = 55; end record C0 + 00 + 01 = C1 -> 3F.
     EXPECT_EQ(Read("a.hex"), ":01C00000EA55\n:00C000013F\n");
     EXPECT_EQ(out.str(), "Writing intel-hex file \"" + Path("a.hex") + "\".\nProgram start address is at $c000 (49152).\n");
 }
 
 TEST_F(MemoryTest, RecordFilesWithoutCode) {
-    run.WriteBinary(Path("a.s19"), 1, 65536);
+    WriteBinary(run, Path("a.s19"), 1, 65536);
     EXPECT_EQ(Read("a.s19"), "S5030000FC\n");
-    run.WriteBinary(Path("a.hex"), 2, 65536);
+    WriteBinary(run, Path("a.hex"), 2, 65536);
     EXPECT_EQ(Read("a.hex"), ":00000001FF\n");
 }
 
 TEST_F(MemoryTest, ZeroFillGivesStartAddressZero) {
-    ASSERT_EQ(run.Startup(0), 0);
+    ASSERT_EQ(run.Memory.Startup(0), NoError);
     run.Filler = 0;
     run.Verbose = 1;
-    run.WriteBinary(Path("a.hex"), 2, 65536);
+    WriteBinary(run, Path("a.hex"), 2, 65536);
     EXPECT_EQ(Read("a.hex"), ":00000001FF\n");
     EXPECT_NE(out.str().find("Program start address is at $0000 (0).\n"), std::string::npos);
-    run.WriteBinary(Path("a.s19"), 1, 65536);
+    WriteBinary(run, Path("a.s19"), 1, 65536);
     EXPECT_EQ(Read("a.s19"), "S5030000FC\nS9030000FC\n");
 }
 
@@ -184,8 +190,8 @@ TEST_F(MemoryTest, RecordsStopAtThirtyTwoByteBoundaries) {
     std::vector<int> bytes;
     for (int i = 0; i < 40; ++i) bytes.push_back(i);
     Statement(0x101E, bytes);
-    run.WriteBinary(Path("a.s19"), 1, 65536);
-    run.WriteBinary(Path("a.hex"), 2, 65536);
+    WriteBinary(run, Path("a.s19"), 1, 65536);
+    WriteBinary(run, Path("a.hex"), 2, 65536);
     std::istringstream s(Read("a.s19")), h(Read("a.hex"));
     std::vector<std::string> srec, hex;
     for (std::string l; std::getline(s, l);) srec.push_back(l);
@@ -212,7 +218,7 @@ TEST_F(MemoryTest, RecordsStopAtThirtyTwoByteBoundaries) {
 TEST_F(MemoryTest, RecordCountAndEndCount) {
     for (int i = 0; i < 253; ++i) Statement(static_cast<uint16_t>(i * 2), {0});
     Statement(0x8000, {1});  // beyond the end count: not written
-    run.WriteBinary(Path("a.s19"), 1, 0x8000);
+    WriteBinary(run, Path("a.s19"), 1, 0x8000);
     const std::string text = Read("a.s19");
     // 3 + 00 + FD = 100 -> low byte 00 -> FF.
     EXPECT_EQ(text.substr(text.size() - 11), "S50300FDFF\n");
@@ -225,7 +231,7 @@ TEST_F(MemoryTest, BinaryHoldsTheUsedRange) {
     run.ListStream = &list;
     Statement(0x1000, {1, 2, 3});
     Statement(0x2000, {4});
-    run.WriteBinary(Path("a.bin"), 0, 65536);
+    WriteBinary(run, Path("a.bin"), 0, 65536);
     const std::string bytes = Read("a.bin");
     ASSERT_EQ(bytes.size(), 4097u);
     EXPECT_EQ(bytes.substr(0, 4), std::string("\x01\x02\x03\xFF", 4));
@@ -241,7 +247,7 @@ TEST_F(MemoryTest, BinaryReportUnderVerboseWithStart) {
     run.Verbose = 1;
     run.StartAddress = 0xC000;
     Statement(0xC000, {0xEA});
-    run.WriteBinary(Path("a.bin"), 0, 65536);
+    WriteBinary(run, Path("a.bin"), 0, 65536);
     const std::string report =
         "Wrote binary from address $c000 through $c000.\nTotal size 1 bytes.\n"
         "Program start address is at $c000 (49152).\n";
@@ -253,7 +259,7 @@ TEST_F(MemoryTest, BinaryReportUnderVerboseWithStart) {
 TEST_F(MemoryTest, BinaryWithoutCodeWritesNoFile) {
     run.ListStream = &list;
     dir.Write("old.bin", "old");
-    run.WriteBinary(Path("old.bin"), 0, 65536);
+    WriteBinary(run, Path("old.bin"), 0, 65536);
     EXPECT_EQ(Read("old.bin"), "old");
     EXPECT_EQ(list.str(), "No code generated.\n\f");
 }
@@ -262,7 +268,7 @@ TEST_F(MemoryTest, BinaryReportIsNotWrittenIntoAListingOnStandardOutput) {
     run.ListStream = &out;
     run.ListToStdout = true;
     Statement(0x1000, {1});
-    run.WriteBinary(Path("a.bin"), 0, 65536);
+    WriteBinary(run, Path("a.bin"), 0, 65536);
     EXPECT_EQ(out.str(), "");
 }
 
@@ -272,7 +278,7 @@ TEST_F(MemoryTest, UnwritableOutput) {
         for (const std::string& name : {Path("no/such/dir/a.out"), std::string("/dev/full")}) {
             out.str("");
             try {
-                run.WriteBinary(name, format, 65536);
+                WriteBinary(run, name, format, 65536);
                 ADD_FAILURE() << "no end for " << name << " format " << format;
             } catch (const RunExit& end) {
                 EXPECT_EQ(end.status, 2);

@@ -226,7 +226,7 @@ TEST_F(DriverTest, NoPagingWithHeightZeroButForcedBreaksStay) {
 
 struct PrintLineTest : DriverTest {
     void SetUp() override {
-        ASSERT_EQ(run.Startup(0xFFFF), 0);
+        ASSERT_EQ(run.Memory.Startup(0xFFFF), NoError);
         OpenListing();
         run.LineNumber = 0;  // the header is already written
         run.PageNum = 1;

@@ -28,7 +28,7 @@ protected:
         std::snprintf(run.LineBuffer, sizeof run.LineBuffer, "%s\n", text.c_str());
         run.input = run.LineBuffer;
         run.StateMachine = 0;
-        run.DSP = -1;
+        run.DataStack.Clear();
         run.lastToken = 0;
     }
 
@@ -44,7 +44,7 @@ protected:
     // The value stack, bottom first; undefined entries show as "?" and strings in quotes.
     std::vector<std::string> Stack() const {
         std::vector<std::string> entries;
-        for (int i = 0; i <= run.DSP; ++i) {
+        for (int i = 0; i < run.DataStack.Size(); ++i) {
             const qorv::StackEntry& e = run.DataStack[i];
             entries.push_back(e.kind == KIND_NUMBER ? std::to_string(e.value)
                               : e.kind == KIND_STRING ? "'" + e.text + "'"
@@ -62,7 +62,7 @@ protected:
     }
 
     void PushNumbers(std::initializer_list<int32_t> values) {
-        for (int32_t v : values) ASSERT_EQ(run.Push(KIND_NUMBER, v), 0);
+        for (int32_t v : values) ASSERT_EQ(run.DataStack.Push(KIND_NUMBER, v), 0);
     }
 };
 
@@ -89,43 +89,43 @@ TEST(Collation, RanksLettersDigitsAndPunctuation) {
 
 TEST_F(Front, SearchTreeReportsWhereANameBelongs) {
     qorv::SymbolNode* node = nullptr;
-    EXPECT_EQ(run.SearchTree("a", node), 1);
+    EXPECT_EQ(run.Symbols.SearchTree("a", node), qorv::TreeEmpty);
     ASSERT_EQ(run.SetIdentifier("beta", 2, qorv::SYM_LABEL, 0), 0);
     ASSERT_EQ(run.SetIdentifier("delta", 4, qorv::SYM_LABEL, 0), 0);
 
-    ASSERT_EQ(run.SearchTree("beta", node), 4);
+    ASSERT_EQ(run.Symbols.SearchTree("beta", node), qorv::Found);
     EXPECT_EQ(node->name, "beta");
     EXPECT_EQ(node->value, 2);
-    ASSERT_EQ(run.SearchTree("alpha", node), 2);  // before beta
+    ASSERT_EQ(run.Symbols.SearchTree("alpha", node), qorv::InsertBefore);  // before beta
     EXPECT_EQ(node->name, "beta");
-    ASSERT_EQ(run.SearchTree("charlie", node), 2);  // before delta
+    ASSERT_EQ(run.Symbols.SearchTree("charlie", node), qorv::InsertBefore);  // before delta
     EXPECT_EQ(node->name, "delta");
-    ASSERT_EQ(run.SearchTree("zeta", node), 3);  // after delta
+    ASSERT_EQ(run.Symbols.SearchTree("zeta", node), qorv::InsertAfter);  // after delta
     EXPECT_EQ(node->name, "delta");
 }
 
 TEST_F(Front, SetIdentifierResults) {
     // Pass 1: a fixed label keeps its first value; set values and references are overwritten.
     EXPECT_EQ(run.SetIdentifier("start", 0x1000, qorv::SYM_LABEL, 5), 0);
-    EXPECT_EQ(run.SetIdentifier("start", 0x2000, qorv::SYM_LABEL, 5), 4);
-    EXPECT_EQ(run.SetIdentifier("start", 0x2000, qorv::SYM_SET, 0x50), 4);
-    EXPECT_EQ(run.Symbols.at("start").value, 0x1000);
+    EXPECT_EQ(run.SetIdentifier("start", 0x2000, qorv::SYM_LABEL, 5), qorv::LabelRedefined);
+    EXPECT_EQ(run.SetIdentifier("start", 0x2000, qorv::SYM_SET, 0x50), qorv::LabelRedefined);
+    EXPECT_EQ(run.Symbols.Find("start")->value, 0x1000);
     EXPECT_EQ(run.SetIdentifier("x", 1, qorv::SYM_SET, 0x50), 0);
     EXPECT_EQ(run.SetIdentifier("x", 2, qorv::SYM_SET, 0x50), 0);
-    EXPECT_EQ(run.Symbols.at("x").value, 2);
+    EXPECT_EQ(run.Symbols.Find("x")->value, 2);
     EXPECT_EQ(run.SetIdentifier("x", 3, qorv::SYM_LABEL, 0x05), 0);  // a set value becomes a label
-    EXPECT_EQ(run.Symbols.at("x").type, qorv::SYM_LABEL);
-    EXPECT_EQ(run.Symbols.at("x").flags, 0x05);
-    EXPECT_EQ(run.SetIdentifier("x", 4, qorv::SYM_SET, 0x50), 4);
+    EXPECT_EQ(run.Symbols.Find("x")->type, qorv::SYM_LABEL);
+    EXPECT_EQ(run.Symbols.Find("x")->flags, 0x05);
+    EXPECT_EQ(run.SetIdentifier("x", 4, qorv::SYM_SET, 0x50), qorv::LabelRedefined);
     EXPECT_EQ(run.SetIdentifier("m", 0, qorv::SYM_MACRO, 0), 0);
     EXPECT_EQ(run.SetIdentifier("m", 7, qorv::SYM_LABEL, 0), 0);  // a label replaces a macro
-    EXPECT_EQ(run.Symbols.at("m").type, qorv::SYM_LABEL);
+    EXPECT_EQ(run.Symbols.Find("m")->type, qorv::SYM_LABEL);
 
     // Pass 2: the same value is accepted, a different one is a phase error and is not stored.
     run.Pass = 1;
     EXPECT_EQ(run.SetIdentifier("start", 0x1000, qorv::SYM_LABEL, 5), 0);
-    EXPECT_EQ(run.SetIdentifier("start", 0x1003, qorv::SYM_LABEL, 5), 18);
-    EXPECT_EQ(run.Symbols.at("start").value, 0x1000);
+    EXPECT_EQ(run.SetIdentifier("start", 0x1003, qorv::SYM_LABEL, 5), qorv::PhaseError);
+    EXPECT_EQ(run.Symbols.Find("start")->value, 0x1000);
 }
 
 TEST_F(Front, GetIdentifierEntersUnknownNamesWithTheMainFileLine) {
@@ -138,17 +138,17 @@ TEST_F(Front, GetIdentifierEntersUnknownNamesWithTheMainFileLine) {
 
     int32_t value = -1;
     EXPECT_EQ(run.GetIdentifier("later", value), qorv::SYM_UNDEFINED);
-    EXPECT_EQ(run.Symbols.at("later").type, qorv::SYM_UNDEFINED);
-    EXPECT_EQ(run.Symbols.at("later").value, 30);
+    EXPECT_EQ(run.Symbols.Find("later")->type, qorv::SYM_UNDEFINED);
+    EXPECT_EQ(run.Symbols.Find("later")->value, 30);
     run.FileStack.front().line = 31;
     EXPECT_EQ(run.GetIdentifier("later", value), qorv::SYM_UNDEFINED);
-    EXPECT_EQ(run.Symbols.at("later").value, 30);  // the first reference counts
+    EXPECT_EQ(run.Symbols.Find("later")->value, 30);  // the first reference counts
 
     // In a condition an unknown name reads as a defined 0 and is not entered.
     run.specialIfMode = 1;
     EXPECT_EQ(run.GetIdentifier("FLAG", value), qorv::SYM_LABEL);
     EXPECT_EQ(value, 0);
-    EXPECT_EQ(run.Symbols.count("FLAG"), 0u);
+    EXPECT_EQ(run.Symbols.Find("FLAG"), nullptr);
 
     run.SetIdentifier("known", -5, qorv::SYM_SET, 0x50);
     EXPECT_EQ(run.GetIdentifier("known", value), qorv::SYM_SET);
@@ -158,24 +158,24 @@ TEST_F(Front, GetIdentifierEntersUnknownNamesWithTheMainFileLine) {
 TEST_F(Front, SetValueFromAForwardReferenceIsNoKnownZero) {
     int32_t value = -1;
     run.Label = "scr";
-    run.Push(KIND_UNDEFINED, 0);
+    run.DataStack.Push(KIND_UNDEFINED, 0);
     EXPECT_EQ(run.Equate(1), 0);
     EXPECT_EQ(run.GetIdentifier("scr", value), qorv::SYM_UNDEFINED);
     EXPECT_EQ(value, 0);
-    EXPECT_EQ(run.Symbols.at("scr").type, qorv::SYM_SET);  // defined: not an undefined-name error
+    EXPECT_EQ(run.Symbols.Find("scr")->type, qorv::SYM_SET);  // defined: not an undefined-name error
     // A later definition with a value ends the wait, whether set or a label.
-    run.Push(KIND_NUMBER, 5);
+    run.DataStack.Push(KIND_NUMBER, 5);
     EXPECT_EQ(run.Equate(1), 0);
     EXPECT_EQ(run.GetIdentifier("scr", value), qorv::SYM_SET);
     EXPECT_EQ(value, 5);
-    run.Push(KIND_UNDEFINED, 0);
+    run.DataStack.Push(KIND_UNDEFINED, 0);
     EXPECT_EQ(run.Equate(1), 0);
     EXPECT_EQ(run.SetIdentifier("scr", 0x1000, qorv::SYM_LABEL, 5), 0);
     EXPECT_EQ(run.GetIdentifier("scr", value), qorv::SYM_LABEL);
     EXPECT_EQ(value, 0x1000);
     // equ keeps its placeholder; pass 2 reports the difference as a phase error.
     run.Label = "k";
-    run.Push(KIND_UNDEFINED, 0);
+    run.DataStack.Push(KIND_UNDEFINED, 0);
     EXPECT_EQ(run.Equate(0), 0);
     EXPECT_EQ(run.GetIdentifier("k", value), qorv::SYM_LABEL);
 }
@@ -197,7 +197,7 @@ TEST_F(Front, HundredThousandNamesInSortedOrder) {
 TEST_F(Front, CheckLabelsReportsUndefinedNamesAndWritesTheDebugSymbols) {
     run.mainFileName = "main.asm";
     auto* debug = new std::ostringstream;
-    run.DebugFile.reset(debug);
+    run.DebugFile.Attach(std::unique_ptr<std::ostream>(debug));
     run.SetIdentifier("big", 70000, qorv::SYM_LABEL, 0x50);
     run.SetIdentifier("lbl", 0x1234, qorv::SYM_LABEL, 0x05);
     run.SetIdentifier("m", 0, qorv::SYM_MACRO, 0);
@@ -218,13 +218,13 @@ TEST_F(Front, CheckLabelsReportsUndefinedNamesAndWritesTheDebugSymbols) {
                                "\0",
                                27);
     EXPECT_EQ(debug->str(), expected);
-    EXPECT_EQ(run.Symbols.at("lbl").flags, 0x05);
-    EXPECT_EQ(run.Symbols.at("big").flags, 0xD0);
+    EXPECT_EQ(run.Symbols.Find("lbl")->flags, 0x05);
+    EXPECT_EQ(run.Symbols.Find("big")->flags, 0xD0);
 }
 
 TEST_F(Front, DebugSymbolNamesAreCutToTheirLengthByte) {
     auto* debug = new std::ostringstream;
-    run.DebugFile.reset(debug);
+    run.DebugFile.Attach(std::unique_ptr<std::ostream>(debug));
     run.SetIdentifier(std::string(300, 'q'), 1, qorv::SYM_LABEL, 0x50);  // only -D makes such names
     run.CheckLabels();
     EXPECT_EQ(debug->str(), std::string(1, '\0') + '\xff' + std::string(255, 'q') + std::string("\x50\x00\x01", 3) + '\0');
@@ -332,14 +332,14 @@ TEST_F(Front, IdentifiersAreCutAfter31Characters) {
     EXPECT_EQ(run.LabelColumn, 1);
     EXPECT_EQ(run.Scanner(1), 5);
     EXPECT_EQ(run.LabelColumn, 0);
-    EXPECT_EQ(run.DSP, -1);  // head mode pushes nothing for names
+    EXPECT_EQ(run.DataStack.Size(), 0);  // head mode pushes nothing for names
 }
 
 TEST_F(Front, ScannerKeywords) {
     // Operand words have codes of their own; the structure words are plain names outside structures.
     EXPECT_EQ(Tokens(" a x y hi lo"), (std::vector<int>{42, 53, 54, 49, 51}));
     EXPECT_EQ(Tokens(" align db dd ds dw end label struct", 1), (std::vector<int>{5, 5, 5, 5, 5, 5, 5, 5}));
-    EXPECT_EQ(run.DSP, -1);
+    EXPECT_EQ(run.DataStack.Size(), 0);
     // Case matters without -i: X is a symbol.
     EXPECT_EQ(Tokens(" $10,X"), (std::vector<int>{1, 29, 1}));
     EXPECT_EQ(Stack(), (std::vector<std::string>{"16", "?"}));
@@ -355,7 +355,7 @@ TEST_F(Front, StructureMode) {
     EXPECT_EQ(run.Feed, 0);
     EXPECT_EQ(Tokens(" db count"), (std::vector<int>{44, 5}));
     EXPECT_EQ(Stack(), std::vector<std::string>{"'count'"});  // a name, not a value
-    EXPECT_EQ(run.Symbols.count("count"), 0u);
+    EXPECT_EQ(run.Symbols.Find("count"), nullptr);
     EXPECT_EQ(Tokens(" align ds dd dw label end struct"), (std::vector<int>{43, 46, 45, 47, 50, 48, 52}));
     SetLine(" db 1");
     run.Scanner(0);
@@ -377,10 +377,10 @@ TEST_F(Front, SymbolsInOperands) {
     InMainFile(7);
     EXPECT_EQ(Tokens(" five+later+mac"), (std::vector<int>{1, 28, 1, 28, 1}));
     EXPECT_EQ(Stack(), (std::vector<std::string>{"5", "?", "?"}));
-    EXPECT_EQ(run.Symbols.at("later").value, 7);
+    EXPECT_EQ(run.Symbols.Find("later")->value, 7);
     // A name in the label column is never a value.
     EXPECT_EQ(Tokens("five"), std::vector<int>{5});
-    EXPECT_EQ(run.DSP, -1);
+    EXPECT_EQ(run.DataStack.Size(), 0);
 
     run.Pass = 1;
     EXPECT_EQ(Tokens(" mac"), std::vector<int>{-1});  // a macro name is no value in pass 2
@@ -400,13 +400,13 @@ TEST_F(Front, UnknownNameInPassTwoIsAnInternalError) {
 }
 
 TEST_F(Front, FullValueStackRejectsTheTokenAndReportsOnce) {
-    for (int i = 0; i < 99; ++i) ASSERT_EQ(run.Push(KIND_NUMBER, i), 0);
+    for (int i = 0; i < 99; ++i) ASSERT_EQ(run.DataStack.Push(KIND_NUMBER, i), 0);
     run.input = run.LineBuffer;
     std::snprintf(run.LineBuffer, sizeof run.LineBuffer, "1,2\n");
     EXPECT_EQ(run.Scanner(0), 1);  // the 100th value fits
     EXPECT_EQ(run.Scanner(0), 29);
     EXPECT_EQ(run.Scanner(0), qorv::T_BAD_TOKEN);
-    EXPECT_EQ(run.DSP, 99);
+    EXPECT_EQ(run.DataStack.Size(), 100);
     EXPECT_EQ(run.NumErrors, 1u);
     EXPECT_EQ(out.str(), "QV65 : Stack overflow.\n");
     EXPECT_EQ(*run.input, 0);  // nothing more of the line is scanned
@@ -430,7 +430,7 @@ TEST_F(Front, BinaryOperators) {
         {16, 0, 0, 0},           {17, 2, 0, 0},          {17, 2, -1, 1},
     };
     for (const Case& c : cases) {
-        run.DSP = -1;
+        run.DataStack.Clear();
         PushNumbers({99, c.left, c.right});
         EXPECT_EQ(run.Binary(c.op), 0) << c.op << " " << c.left << " " << c.right;
         EXPECT_EQ(Stack(), (std::vector<std::string>{"99", std::to_string(c.result)}))
@@ -440,7 +440,7 @@ TEST_F(Front, BinaryOperators) {
 
 TEST_F(Front, DivisionByZeroRemovesBothOperands) {
     for (int op : {14, 15}) {
-        run.DSP = -1;
+        run.DataStack.Clear();
         PushNumbers({99, 5, 0});
         EXPECT_EQ(run.Binary(op), 12);
         EXPECT_EQ(Stack(), std::vector<std::string>{"99"});
@@ -449,12 +449,12 @@ TEST_F(Front, DivisionByZeroRemovesBothOperands) {
 
 TEST_F(Front, UndefinedValuesPropagate) {
     for (int op : {3, 5, 11, 14, 15, 16}) {
-        run.DSP = -1;
+        run.DataStack.Clear();
         PushNumbers({1});
-        run.Push(KIND_UNDEFINED, 0);
+        run.DataStack.Push(KIND_UNDEFINED, 0);
         EXPECT_EQ(run.Binary(op), 0);
         EXPECT_EQ(Stack(), std::vector<std::string>{"?"}) << op;
-        run.Push(KIND_NUMBER, 0);  // undefined / 0 is not a division by zero either
+        run.DataStack.Push(KIND_NUMBER, 0);  // undefined / 0 is not a division by zero either
         EXPECT_EQ(run.Binary(op), 0);
         EXPECT_EQ(Stack(), std::vector<std::string>{"?"}) << op;
     }
@@ -473,7 +473,7 @@ TEST_F(Front, UnaryOperators) {
         {3, 0x1234, 0x12}, {3, -1, 255}, {3, 0x123456, 0x34}, {4, 0x1234, 0x34}, {4, -1, 255},
     };
     for (const Case& c : cases) {
-        run.DSP = -1;
+        run.DataStack.Clear();
         PushNumbers({c.value});
         EXPECT_EQ(run.Unary(c.op), 0);
         EXPECT_EQ(Stack(), std::vector<std::string>{std::to_string(c.result)}) << c.op << " " << c.value;
@@ -490,19 +490,19 @@ TEST_F(Front, CharacterConstants) {
         {"\\x80\\x00", -32768}, {"\\377", 121}, {"\\\\", '\\'},   {"\\\"", '"'},
     };
     for (const Case& c : cases) {
-        run.DSP = -1;
-        run.Push(KIND_STRING, 0, c.text);
+        run.DataStack.Clear();
+        run.DataStack.Push(KIND_STRING, 0, c.text);
         EXPECT_EQ(run.MakeNumber(0), 0) << c.text;
         EXPECT_EQ(Stack(), std::vector<std::string>{std::to_string(c.value)}) << c.text;
     }
     for (const char* text : {"ABC", "ABCDE", "\\1\\2\\3"}) {
-        run.DSP = -1;
-        run.Push(KIND_STRING, 0, text);
+        run.DataStack.Clear();
+        run.DataStack.Push(KIND_STRING, 0, text);
         EXPECT_EQ(run.MakeNumber(0), 14) << text;
-        EXPECT_EQ(run.DSP, -1) << text;
+        EXPECT_EQ(run.DataStack.Size(), 0) << text;
     }
     // A value where the string should be (a malformed statement) is left alone.
-    run.DSP = -1;
+    run.DataStack.Clear();
     PushNumbers({3});
     EXPECT_EQ(run.MakeNumber(0), 0);
     EXPECT_EQ(Stack(), std::vector<std::string>{"3"});
@@ -532,12 +532,12 @@ TEST_F(Front, StringEscapes) {
 }
 
 TEST_F(Front, ValueStackHoldsAHundredEntries) {
-    for (int i = 0; i < 100; ++i) ASSERT_EQ(run.Push(KIND_NUMBER, i), 0);
-    EXPECT_EQ(run.Push(KIND_NUMBER, 100), 5);
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(run.DataStack.Push(KIND_NUMBER, i), 0);
+    EXPECT_EQ(run.DataStack.Push(KIND_NUMBER, 100), qorv::StackOverflow);
     EXPECT_EQ(run.PushLocation(0), 5);
-    EXPECT_EQ(run.DSP, 99);
+    EXPECT_EQ(run.DataStack.Size(), 100);
     EXPECT_EQ(run.DataStack[99].value, 99);
-    run.DSP = -1;
+    run.DataStack.Clear();
     run.LocationCounter = 0xC000;
     EXPECT_EQ(run.PushLocation(0), 0);
     EXPECT_EQ(Stack(), std::vector<std::string>{"49152"});

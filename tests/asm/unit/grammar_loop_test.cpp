@@ -24,8 +24,8 @@ protected:
     }
 
     int Flags(const std::string& name) const {
-        auto found = run.Symbols.find(name);
-        return found == run.Symbols.end() ? -1 : found->second.flags;
+        const SymbolNode* found = run.Symbols.Find(name);
+        return found ? found->flags : -1;
     }
 
     test::Scratch dir;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "65/cpu65.h"
 #include "grammar.h"
 #include "run.h"
 
@@ -46,7 +47,7 @@ Parse RunParser(int start, const std::string& text, std::vector<std::pair<std::s
     p.trace = trace.str();
     p.marker = run.Marker;
     p.size = run.SizeFlag;
-    for (int i = 0; i <= run.DSP; ++i) p.values.push_back(run.DataStack[i]);
+    for (int i = 0; i < run.DataStack.Size(); ++i) p.values.push_back(run.DataStack[i]);
     return p;
 }
 
@@ -60,7 +61,6 @@ TEST(GrammarTables, HaveTheOriginalShape) {
     // else makes it a character constant (rule 86, the default).
     EXPECT_EQ(grammar::StateCount, 157);
     EXPECT_EQ(grammar::RuleCount, 89);
-    EXPECT_EQ(grammar::NonterminalCount, 24);
     int statesWithList = 0;
     for (int s = 0; s < grammar::StateCount; ++s) {
         if (grammar::LookStart[s] == grammar::LookStart[s + 1]) continue;
@@ -69,19 +69,14 @@ TEST(GrammarTables, HaveTheOriginalShape) {
         ASSERT_EQ(grammar::LookStart[s + 1] - grammar::LookStart[s], 2);
         for (int i = grammar::LookStart[s]; i < grammar::LookStart[s + 1]; ++i) {
             EXPECT_EQ(grammar::LookAheads[i].rule, 45);
-            EXPECT_TRUE(grammar::LookAheads[i].token == T_NEWLINE || grammar::LookAheads[i].token == CommaToken);
+            EXPECT_TRUE(grammar::LookAheads[i].token == T_NEWLINE || grammar::LookAheads[i].token == T_COMMA);
         }
     }
     EXPECT_EQ(statesWithList, 1);
 }
 
-TEST(GrammarTables, NameTheScannerTokens) {
-    ASSERT_EQ(grammar::TerminalCount, 58);
-    for (int t = 0; t < 58; ++t) EXPECT_STREQ(grammar::TerminalNames[t], Run::T_symbol[t]) << "token " << t;
-}
-
 TEST(GrammarTables, ActionsRunInTheDocumentedOrder) {
-    const Action expected[] = {&Run::Mark,        &Run::SetSize,   &Run::StopStruct, &Run::StartStruct,
+    const RunAction expected[] = {&Run::Mark,        &Run::SetSize,   &Run::StopStruct, &Run::StartStruct,
                                &Run::AddStruct,   &Run::PadStruct, &Run::Unary,      &Run::Binary,
                                &Run::MakeNumber,  &Run::PushLocation};
     ASSERT_EQ(grammar::ActionCount, 10);
@@ -95,27 +90,27 @@ TEST(Parser, AcceptsEachStatementForm) {
         const char* text;
         int marker;  // -1: no Mark on this path
     } cases[] = {
-        {T_START_ADDRESS, "a", 0},
-        {T_START_ADDRESS, "#1", 1},
-        {T_START_ADDRESS, "#lo ptr", 1},
-        {T_START_ADDRESS, "#hi ptr", 1},
-        {T_START_ADDRESS, "(ptr,x)", 2},
-        {T_START_ADDRESS, "ptr", 3},
-        {T_START_ADDRESS, "+(1+2)*2", 3},
-        {T_START_ADDRESS, "0+(ptr)", 3},
-        {T_START_ADDRESS, "(ptr),y", 4},
-        {T_START_ADDRESS, "(ptr)", 5},
-        {T_START_ADDRESS, "ptr,x", 6},
-        {T_START_ADDRESS, "ptr,y", 7},
-        {T_START_ADDRESS, ">ptr,x", 6},
-        {T_START_EXPRESSION, "1", 0},
-        {T_START_OPTEXPR, "", 0},
-        {T_START_OPTEXPR, "2", 1},
-        {T_START_CMAP, "", 0},
-        {T_START_CMAP, "0", 1},
-        {T_START_CMAP, "65,'abc'", 2},
-        {T_START_RMB, "4", 0},
-        {T_START_RMB, "3,ptr", 1},
+        {T_START_ADDRESS, "a", OperandForm::Accumulator},
+        {T_START_ADDRESS, "#1", OperandForm::Immediate},
+        {T_START_ADDRESS, "#lo ptr", OperandForm::Immediate},
+        {T_START_ADDRESS, "#hi ptr", OperandForm::Immediate},
+        {T_START_ADDRESS, "(ptr,x)", OperandForm::IndirectX},
+        {T_START_ADDRESS, "ptr", OperandForm::Plain},
+        {T_START_ADDRESS, "+(1+2)*2", OperandForm::Plain},
+        {T_START_ADDRESS, "0+(ptr)", OperandForm::Plain},
+        {T_START_ADDRESS, "(ptr),y", OperandForm::IndirectY},
+        {T_START_ADDRESS, "(ptr)", OperandForm::Indirect},
+        {T_START_ADDRESS, "ptr,x", OperandForm::IndexedX},
+        {T_START_ADDRESS, "ptr,y", OperandForm::IndexedY},
+        {T_START_ADDRESS, ">ptr,x", OperandForm::IndexedX},
+        {T_START_EXPRESSION, "1", OperandCount::OneOperand},
+        {T_START_OPTEXPR, "", OperandCount::NoOperand},
+        {T_START_OPTEXPR, "2", OperandCount::OneOperand},
+        {T_START_CMAP, "", OperandCount::NoOperand},
+        {T_START_CMAP, "0", OperandCount::OneOperand},
+        {T_START_CMAP, "65,'abc'", OperandCount::TwoOperands},
+        {T_START_RMB, "4", OperandCount::OneOperand},
+        {T_START_RMB, "3,ptr", OperandCount::TwoOperands},
         {T_START_SMB, "3,ptr", -1},
         {T_START_BBR, "3,ptr,*", -1},
         {T_START_BLANK, "", -1},
@@ -278,7 +273,7 @@ TEST(KeywordTable, FindsEveryKindOfRow) {
     EXPECT_EQ(lda->start, T_START_ADDRESS);
     EXPECT_EQ(lda->cycles, 2);
     EXPECT_EQ(lda->argument, 0xA1);
-    EXPECT_TRUE(lda->action == &Run::AddressEight);
+    EXPECT_TRUE(lda->action == &AddressEight);
 
     const KeywordEntry* first = run.FindKeyword("adc");
     const KeywordEntry* last = run.FindKeyword("xaa");
@@ -307,7 +302,7 @@ TEST(KeywordTable, FindsEveryKindOfRow) {
     EXPECT_EQ(assign->start, T_START_EXPRESSION);
     EXPECT_EQ(assign->labelRule, 2);
     EXPECT_EQ(assign->argument, 1);
-    EXPECT_TRUE(assign->action == &Run::Equate);
+    EXPECT_TRUE(assign->action == &Method<&Run::Equate>);
 
     for (const char* missing : {"", "a", "ld", "ldaa", "zzz", "LDA", "Lda"}) EXPECT_EQ(run.FindKeyword(missing), nullptr) << missing;
 }

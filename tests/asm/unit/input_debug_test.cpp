@@ -174,7 +174,7 @@ TEST_F(DebugFileTest, HeaderLengthAndChecksumFollowTheTexts) {
     for (const std::string notice : {"N", "a longer notice of the maker"}) {
         SCOPED_TRACE(notice);
         const std::string name = dir.File("h.dbg");
-        auto stream = qorv::Run::CreateBinary(name, "T", 60, 0, notice);
+        auto stream = qorv::DebugInfoFile::CreateBinary(name, "T", 60, 0, notice);
         ASSERT_TRUE(stream);
         stream.reset();
         DebugReader r = Read("h.dbg");
@@ -188,27 +188,27 @@ TEST_F(DebugFileTest, HeaderLengthAndChecksumFollowTheTexts) {
         EXPECT_EQ(r.headerText, "T [0.60]\r\n" + notice + "\r\n\x1A" + std::string(1, '\0'));
         EXPECT_EQ(r.flags, 1);
     }
-    EXPECT_FALSE(qorv::Run::CreateBinary(dir.File("v.dbg"), "T", 1000, 0, "N")) << "a version above 999";
-    EXPECT_TRUE(qorv::Run::CreateBinary(dir.File("v.dbg"), "T", 999, 2, "N"));
+    EXPECT_FALSE(qorv::DebugInfoFile::CreateBinary(dir.File("v.dbg"), "T", 1000, 0, "N")) << "a version above 999";
+    EXPECT_TRUE(qorv::DebugInfoFile::CreateBinary(dir.File("v.dbg"), "T", 999, 2, "N"));
     EXPECT_EQ(Read("v.dbg").flags, 3);
-    EXPECT_FALSE(qorv::Run::CreateBinary(dir.File("no/such/dir.dbg"), "T", 60, 0, "N"));
+    EXPECT_FALSE(qorv::DebugInfoFile::CreateBinary(dir.File("no/such/dir.dbg"), "T", 60, 0, "N"));
 }
 
 TEST_F(DebugFileTest, LineRecordsThatCannotBeHeldAreLeftOut) {
     qorv::Run run(out, err);
     auto stream = std::make_unique<std::ostringstream>();
     std::ostringstream* records = stream.get();
-    run.DebugFile = std::move(stream);
-    run.StoreDebugInfo(0x1000, 0, 5);
-    run.StoreDebugInfo(0x1000, 0, 99);   // the first line stored for an address wins
-    run.StoreDebugInfo(0x1002, 0, 6);    // short: (1, 2)
-    run.StoreDebugInfo(0x1003, 128, 7);  // file index 128 does not fit a full record
-    run.StoreDebugInfo(0x1004, 1, 70000);  // nor does a line above 65535
-    run.StoreDebugInfo(0x1005, 0, 8);    // short from the last written record: (2, 3)
-    run.StoreDebugInfo(0x1200, 0, 9);    // 507 bytes further: full
-    run.StoreDebugInfo(0x1201, 0, 200);  // 191 lines further: full
-    run.StoreDebugInfo(0x1202, 0, 201);  // short: (1, 1)
-    run.ListDebugInfo();
+    run.DebugFile.Attach(std::move(stream));
+    run.DebugFile.StoreDebugInfo(0x1000, 0, 5);
+    run.DebugFile.StoreDebugInfo(0x1000, 0, 99);   // the first line stored for an address wins
+    run.DebugFile.StoreDebugInfo(0x1002, 0, 6);    // short: (1, 2)
+    run.DebugFile.StoreDebugInfo(0x1003, 128, 7);  // file index 128 does not fit a full record
+    run.DebugFile.StoreDebugInfo(0x1004, 1, 70000);  // nor does a line above 65535
+    run.DebugFile.StoreDebugInfo(0x1005, 0, 8);    // short from the last written record: (2, 3)
+    run.DebugFile.StoreDebugInfo(0x1200, 0, 9);    // 507 bytes further: full
+    run.DebugFile.StoreDebugInfo(0x1201, 0, 200);  // 191 lines further: full
+    run.DebugFile.StoreDebugInfo(0x1202, 0, 201);  // short: (1, 1)
+    run.DebugFile.ListDebugInfo();
     EXPECT_EQ(records->str(), std::string("\x80\x00\x05\x10\x00"
                                           "\x01\x02"
                                           "\x02\x03"
@@ -223,12 +223,12 @@ TEST_F(DebugFileTest, ShortRecordsReachExactly127LinesAnd255Bytes) {
     qorv::Run run(out, err);
     auto stream = std::make_unique<std::ostringstream>();
     std::ostringstream* records = stream.get();
-    run.DebugFile = std::move(stream);
-    run.StoreDebugInfo(0x2000, 0, 1);
-    run.StoreDebugInfo(0x20FF, 0, 128);  // 127 lines and 255 bytes on: short (7f, ff)
-    run.StoreDebugInfo(0x21FF, 0, 129);  // 256 bytes on: full (line $81)
-    run.StoreDebugInfo(0x2200, 0, 257);  // 128 lines on: full (line $101)
-    run.ListDebugInfo();
+    run.DebugFile.Attach(std::move(stream));
+    run.DebugFile.StoreDebugInfo(0x2000, 0, 1);
+    run.DebugFile.StoreDebugInfo(0x20FF, 0, 128);  // 127 lines and 255 bytes on: short (7f, ff)
+    run.DebugFile.StoreDebugInfo(0x21FF, 0, 129);  // 256 bytes on: full (line $81)
+    run.DebugFile.StoreDebugInfo(0x2200, 0, 257);  // 128 lines on: full (line $101)
+    run.DebugFile.ListDebugInfo();
     EXPECT_EQ(records->str(), std::string("\x80\x00\x01\x20\x00"
                                           "\x7F\xFF"
                                           "\x80\x00\x81\x21\xFF"

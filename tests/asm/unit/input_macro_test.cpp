@@ -120,7 +120,7 @@ TEST_F(MacroLimitTest, StoredTextOfABodyLine) {
         const int status = dir.Inside([&] { return run.Main({"-onul", "main.asm"}); });
         ASSERT_EQ(status, 0) << out.str();
         SymbolNode* node = nullptr;
-        ASSERT_EQ(run.SearchTree("m", node), 4);
+        ASSERT_EQ(run.Symbols.SearchTree("m", node), qorv::Found);
         EXPECT_EQ(node->body, std::string(c.stored) + "\n");
     }
 }

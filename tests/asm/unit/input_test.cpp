@@ -272,7 +272,7 @@ TEST_F(InputTest, IncludeSearchOverThePath) {
 }
 
 TEST_F(InputTest, OnlyLowerCaseDataExtensionsAreDataIncludes) {
-    ASSERT_EQ(run.Startup(0xFFFF), 0);
+    ASSERT_EQ(run.Memory.Startup(0xFFFF), NoError);
     run.includePath = ";" + dir.string();
     Write("data.bin", "\x01\x02\x03");
     Write("code.BIN", "nop\n");

@@ -7,6 +7,16 @@
 
 namespace qorv {
 
+namespace {
+
+// Character classes: below zero illegal; ClassOperator + n is row n of kOperators below.
+enum : int {
+    ClassBlank = 0, ClassDigit = 1, ClassLetter = 2, ClassDollar = 3, ClassQuote = 4, ClassDoubleQuote = 5,
+    ClassLineFeed = 6, ClassAt = 7, ClassOperator = 10,
+};
+
+}  // namespace
+
 // -1, -2 illegal; 0 blank; 1 digit; 2 starts an identifier; 3 "$"; 4, 5 quotes; 6 line feed;
 // 7 "@"; 10 to 28 one class per operator character, in the order of kOperators below.
 constexpr int8_t Run::CharClass[256] = {
@@ -48,21 +58,10 @@ constexpr int8_t Run::AsciiToValue[256] = {
     -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  // F_
 };
 
-constexpr const char* Run::T_symbol[58] = {
-    "<error>", "<number>", "<string>", "<newline>", "<newline2>", "<identifier>", "<struct>", "<cmap>",
-    "<expression>", "<bytelist>", "<wordlist>", "<optexpr>", "<text>", "<blank>", "<address>", "<smb>",
-    "<rmb>", "<bbr>",
-    "!", "!=", "#", "$", "%", "&", "&&", "(", ")", "*", "+", ",", "-", "/", ":", ";", "<", "<<", "<=", "=", ">",
-    ">=", ">>", "^",
-    "a", "align", "db", "dd", "ds", "dw", "end", "hi", "label", "lo", "struct", "x", "y",
-    "|", "||", "~",
-};
-
 namespace {
 
-// Token codes of the scanner keywords and of the operators the scanner treats specially.
-constexpr int kFirstKeyword = 42, kLastKeyword = 54;
-constexpr int kDollar = 21, kPercent = 22, kRightParen = 26;
+// The scanner keywords: the terminals from T_A to T_Y, sorted by name.
+constexpr int kFirstKeyword = T_A, kLastKeyword = T_Y;
 
 constexpr int Compare(const char* a, const char* b) {
     while (*a && *a == *b) ++a, ++b;
@@ -70,13 +69,15 @@ constexpr int Compare(const char* a, const char* b) {
 }
 constexpr bool KeywordsSorted() {
     for (int i = kFirstKeyword; i < kLastKeyword; ++i)
-        if (Compare(Run::T_symbol[i], Run::T_symbol[i + 1]) >= 0) return false;
+        if (Compare(T_symbol[i], T_symbol[i + 1]) >= 0) return false;
     return true;
 }
 static_assert(KeywordsSorted(), "the keyword search is a binary search over these names");
 
 // "a", "hi", "lo", "x" and "y" are operand words; the other keywords only matter in structures.
-constexpr bool IsOperandWord(int code) { return code == 42 || code == 49 || code == 51 || code >= 53; }
+constexpr bool IsOperandWord(int code) {
+    return code == T_A || code == T_HI || code == T_LO || code == T_X || code == T_Y;
+}
 
 // An operator character: its own token, or a two-character token when the next character is
 // `next1` (tried first) or `next2`.
@@ -89,18 +90,32 @@ struct OperatorRule {
     int8_t pair2;
 };
 constexpr OperatorRule kOperators[19] = {
-    {'!', 18, '=', 19, 0, 0},   {'#', 20, 0, 0, 0, 0},     {'%', 22, 0, 0, 0, 0},   {'&', 23, '&', 24, 0, 0},
-    {'(', 25, 0, 0, 0, 0},      {')', 26, 0, 0, 0, 0},     {'*', 27, 0, 0, 0, 0},   {'+', 28, 0, 0, 0, 0},
-    {',', 29, 0, 0, 0, 0},      {'-', 30, 0, 0, 0, 0},     {'/', 31, 0, 0, 0, 0},   {':', 32, 0, 0, 0, 0},
-    {';', 33, 0, 0, 0, 0},      {'<', 34, '=', 36, '<', 35}, {'=', 37, 0, 0, 0, 0}, {'>', 38, '>', 40, '=', 39},
-    {'^', 41, 0, 0, 0, 0},      {'|', 55, '|', 56, 0, 0},  {'~', 57, 0, 0, 0, 0},
+    {'!', T_NOT, '=', T_NOT_EQUAL, 0, 0},
+    {'#', T_HASH, 0, 0, 0, 0},
+    {'%', T_PERCENT, 0, 0, 0, 0},
+    {'&', T_AMPERSAND, '&', T_LOGICAL_AND, 0, 0},
+    {'(', T_LEFT_PAREN, 0, 0, 0, 0},
+    {')', T_RIGHT_PAREN, 0, 0, 0, 0},
+    {'*', T_STAR, 0, 0, 0, 0},
+    {'+', T_PLUS, 0, 0, 0, 0},
+    {',', T_COMMA, 0, 0, 0, 0},
+    {'-', T_MINUS, 0, 0, 0, 0},
+    {'/', T_SLASH, 0, 0, 0, 0},
+    {':', T_COLON, 0, 0, 0, 0},
+    {';', T_SEMICOLON, 0, 0, 0, 0},
+    {'<', T_LESS, '=', T_LESS_EQUAL, '<', T_SHIFT_LEFT},
+    {'=', T_EQUAL, 0, 0, 0, 0},
+    {'>', T_GREATER, '>', T_SHIFT_RIGHT, '=', T_GREATER_EQUAL},
+    {'^', T_CARET, 0, 0, 0, 0},
+    {'|', T_BAR, '|', T_LOGICAL_OR, 0, 0},
+    {'~', T_TILDE, 0, 0, 0, 0},
 };
 constexpr bool OperatorsMatchClasses() {
     for (int i = 0; i < 19; ++i)
-        if (Run::CharClass[static_cast<unsigned char>(kOperators[i].character)] != 10 + i) return false;
+        if (Run::CharClass[static_cast<unsigned char>(kOperators[i].character)] != ClassOperator + i) return false;
     return true;
 }
-static_assert(OperatorsMatchClasses(), "operator class n is row n - 10");
+static_assert(OperatorsMatchClasses(), "operator class ClassOperator + n is row n");
 
 // Reads the digits of `base` at p; the value wraps at 32 bits.
 uint32_t ReadDigits(const char*& p, uint32_t base) {
@@ -122,7 +137,7 @@ int Run::EndOfLine() const { return StructBusy ? T_NEWLINE2 : T_NEWLINE; }
 int Run::PushToken(int code, EntryKind kind, int32_t value, std::string text) {
     // A value that no longer fits on the stack is reported here; the parser sees the error count
     // grow and abandons the statement.
-    int error = Push(kind, value, std::move(text));
+    int error = DataStack.Push(kind, value, std::move(text));
     if (error == 0) return code;
     Error(error);
     return T_BAD_TOKEN;
@@ -148,33 +163,33 @@ int Run::NextToken(int mode) {
         }
         input = LineBuffer;
     }
-    while (CharClass[static_cast<unsigned char>(*input)] == 0) ++input;
+    while (CharClass[static_cast<unsigned char>(*input)] == ClassBlank) ++input;
     token = input;
     unsigned char c = static_cast<unsigned char>(*input);
     int cls = CharClass[c];
     // A line that lost its line end still ends at its terminating zero.
-    if (c == 0 || cls == 6) return LineEnd();
+    if (c == 0 || cls == ClassLineFeed) return LineEnd();
     if (cls < 0) {
         while (*input != 0 && CharClass[static_cast<unsigned char>(*input)] < 0) ++input;
         return T_BAD_TOKEN;
     }
     switch (cls) {
-        case 1:
+        case ClassDigit:
             return ScanNumber();
-        case 2:
+        case ClassLetter:
             return ScanIdentifier(mode);
-        case 3: {
+        case ClassDollar: {
             ++input;
             if (AsciiToValue[static_cast<unsigned char>(*input)] < 0 ||
                 AsciiToValue[static_cast<unsigned char>(*input)] >= 16)
-                return kDollar;  // the location counter
+                return T_DOLLAR;  // the location counter
             uint32_t value = ReadDigits(input, 16);
             return PushToken(T_NUMBER, KIND_NUMBER, static_cast<int32_t>(value));
         }
-        case 4:
-        case 5:
+        case ClassQuote:
+        case ClassDoubleQuote:
             return ScanString();
-        case 7: {
+        case ClassAt: {
             ++input;
             uint32_t value = ReadDigits(input, 8);
             return PushToken(T_NUMBER, KIND_NUMBER, static_cast<int32_t>(value));
@@ -224,8 +239,8 @@ int Run::ScanIdentifier(int mode) {
     size_t length = 0;
     do {
         Identifier[length++] = *input++;
-    } while (length < 31 && (CharClass[static_cast<unsigned char>(*input)] == 1 ||
-                             CharClass[static_cast<unsigned char>(*input)] == 2));
+    } while (length < 31 && (CharClass[static_cast<unsigned char>(*input)] == ClassDigit ||
+                             CharClass[static_cast<unsigned char>(*input)] == ClassLetter));
     Identifier[length] = 0;
     LabelColumn = token == LineBuffer;
 
@@ -237,7 +252,7 @@ int Run::ScanIdentifier(int mode) {
             if (!StructBusy) return IsOperandWord(middle) ? middle : T_IDENTIFIER;
             if (!IsOperandWord(middle)) return middle;
             // An operand word cannot stand in a structure definition; it ends the definition.
-            Error(7);
+            Error(InvalidMnemonic);
             StructBusy = 0;
             return T_NEWLINE;
         }
@@ -253,13 +268,13 @@ int Run::ScanIdentifier(int mode) {
         if (Pass != 0) {
             // A set value from a forward reference used above its definition has no value here
             // in either pass: reported, not read as the placeholder 0.
-            if (Symbols.find(std::string_view(Identifier, length))->second.type == SYM_SET) {
-                Error(15);
+            if (Symbols.Find(std::string_view(Identifier, length))->type == SYM_SET) {
+                Error(UndefinedLabel);
                 return T_BAD_TOKEN;
             }
             // Every name pass 1 saw is defined by now, or the run stopped after pass 1.
             Out << "Internal error: undefined label in 2nd pass\n";
-            throw RunExit{127};
+            throw RunExit{ExitInternal};
         }
         return PushToken(T_NUMBER, KIND_UNDEFINED, 0);
     }
@@ -271,7 +286,7 @@ int Run::ScanIdentifier(int mode) {
 }
 
 int Run::ScanOperator(int cls) {
-    const OperatorRule& rule = kOperators[cls - 10];
+    const OperatorRule& rule = kOperators[cls - ClassOperator];
     ++input;
     switch (rule.character) {
         case ';':
@@ -281,8 +296,8 @@ int Run::ScanOperator(int cls) {
             break;
         case '%':
             if (lastToken == T_NUMBER || lastToken == T_STRING || lastToken == T_IDENTIFIER ||
-                lastToken == kDollar || lastToken == kRightParen)
-                return kPercent;
+                lastToken == T_DOLLAR || lastToken == T_RIGHT_PAREN)
+                return T_PERCENT;
             return PushToken(T_NUMBER, KIND_NUMBER, static_cast<int32_t>(ReadDigits(input, 2)));
     }
     if (rule.next1 != 0 && *input == rule.next1) {

@@ -16,13 +16,13 @@ bool Active(const Run& run) { return run.ConditionStack[run.ConditionSP].active 
 bool IsLineEnd(int token) { return token == T_NEWLINE || token == T_NEWLINE2; }
 
 void ResetLine(Run& run) {
-    run.DSP = -1;
+    run.DataStack.Clear();
     run.Overwrite = 0;
     run.Feed = 0;
     run.HasLabel = 0;
     run.ByteCount = 0;
     run.Cycles = 0;
-    run.symType = run.CurrSegment * 16;
+    run.symType = run.CurrSegment << SegmentShift;
     run.Label.clear();
 }
 
@@ -30,7 +30,7 @@ void ResetLine(Run& run) {
 bool SkipLine(Run& run) {
     for (;;) {
         int token = run.Scanner(1);
-        run.DSP = -1;  // nothing uses the values of a skipped line: they must not fill the stack
+        run.DataStack.Clear();  // nothing uses the values of a skipped line: they must not fill the stack
         if (IsLineEnd(token)) return true;
         if (token == T_END_OF_INPUT) return false;
     }
@@ -42,7 +42,7 @@ Next Statement(Run& run, int token) {
     const KeywordEntry* entry = token == T_IDENTIFIER ? run.FindKeyword(run.Identifier) : nullptr;
     const bool active = Active(run);
     if (entry && run.LabelColumn && active) {
-        run.Error(21);
+        run.Error(OpcodeAsLabel);
         return Next::List;
     }
     // Inside a false block only if, else and endif in their own column are looked at; a word in
@@ -50,31 +50,31 @@ Next Statement(Run& run, int token) {
     if (!active && !(entry && entry->conditional && !run.LabelColumn))
         return SkipLine(run) ? Next::DefineLabel : Next::EndOfPass;
     if (token != T_IDENTIFIER) {
-        run.Error(3);
+        run.Error(ExpectingLabelOrOpcode);
         return Next::List;
     }
 
     if (run.LabelColumn) {
         run.Label = run.Identifier;
         token = run.Scanner(1);
-        if (token == Colon) token = run.Scanner(1);
+        if (token == T_COLON) token = run.Scanner(1);
         if (token == T_END_OF_INPUT) return Next::EndOfPass;
         if (IsLineEnd(token)) return Next::DefineLabel;
         if (token < 0) {
-            run.Error(2);
+            run.Error(InvalidFormat);
             return Next::DefineLabel;
         }
-        if (token == AssignToken) {
+        if (token == T_EQUAL) {
             entry = run.FindKeyword(nullptr);
         } else if (token == T_IDENTIFIER) {
             entry = run.FindKeyword(run.Identifier);
         } else {
-            run.Error(7);
+            run.Error(InvalidMnemonic);
             return Next::DefineLabel;
         }
     } else {
         SymbolNode* node = nullptr;
-        if (run.SearchTree(run.Identifier, node) == 4 && node->type == SYM_MACRO) {
+        if (run.Symbols.SearchTree(run.Identifier, node) == Found && node->type == SYM_MACRO) {
             std::string arguments = run.MacroCallText(run.input);
             run.input = "";  // the arguments were the rest of the line
             run.PushMacro(node->name, node->body.c_str(), arguments);
@@ -83,30 +83,30 @@ Next Statement(Run& run, int token) {
     }
 
     if (!entry) {
-        run.Error(7);
+        run.Error(InvalidMnemonic);
         return Next::DefineLabel;
     }
-    if (entry->labelRule == 0 && !run.Label.empty()) {
-        run.Error(6);
+    if (entry->labelRule == NoLabel && !run.Label.empty()) {
+        run.Error(NoLabelAllowed);
         return Next::List;
     }
-    if (entry->labelRule == 2 && run.Label.empty()) {
-        run.Error(8);
+    if (entry->labelRule == LabelRequired && run.Label.empty()) {
+        run.Error(LabelMustBePresent);
         return Next::List;
     }
     run.Feed = entry->start;
     if (run.Feed == T_START_STRUCT) run.StructBusy = 1;
     run.specialIfMode = entry->conditional;
     if (entry->cycles != 0) {
-        run.symType += 5;
-        if (run.CurrSegment == 2) {
-            run.Error(22);
+        run.symType += InstructionLine;
+        if (run.CurrSegment == BssSegment) {
+            run.Error(CodeInBss);
             return Next::DefineLabel;
         }
         run.Cycles = entry->cycles;
     }
     if (entry->start == 0 || run.Parser() == 0) {
-        int result = (run.*entry->action)(entry->argument);
+        int result = entry->action(run, entry->argument);
         if (result != 0) {
             if (run.ByteCount == 0) run.Cycles = 0;
             if (result != run.Overwrite) run.Error(result);
@@ -133,12 +133,12 @@ void Run::QuickParser() {
         if (next == Next::DefineLabel && !HasLabel && !Label.empty()) {
             LabelValue = LocationCounter;
             int result = SetIdentifier(Label, LocationCounter, SYM_LABEL, symType);
-            if (result == 4) Error(17);
-            // The label moved between the passes: the code built on its pass-1 value is wrong.
-            else if (result == 18) Error(18);
+            // A phase error: the label moved between the passes, so the code built on its
+            // pass-1 value is wrong.
+            if (result != NoError) Error(result);
         }
-        if (Pass == 1 && DebugFile && ByteCount != 0 && CurrSegment == 0)
-            StoreDebugInfo(LocationCounter, CurrentFile(), CurrentLine2());
+        if (Pass == 1 && DebugFile.IsOpen() && ByteCount != 0 && CurrSegment == CodeSegment)
+            DebugFile.StoreDebugInfo(LocationCounter, CurrentFile(), CurrentLine2());
         PrintLine();
         LocationCounter = static_cast<uint16_t>(LocationCounter + ByteCount);
         // The second report of this line's end carries nothing for the loop: go on to the next line.
@@ -146,20 +146,17 @@ void Run::QuickParser() {
         ResetLine(*this);
         token = Scanner(1);
     }
-    if (ConditionSP != 0) Error(23);
+    if (ConditionSP != 0) Error(IfWithoutEndif);
 }
 
 // if expression
 int Run::PushIf(int) {
-    bool condition = false;
-    if (DSP >= 0) {
-        condition = DataStack[DSP].kind == KIND_NUMBER && DataStack[DSP].value != 0;
-        --DSP;
-    }
+    const StackEntry operand = DataStack.Pop();
+    const bool condition = operand.kind == KIND_NUMBER && operand.value != 0;
     if (NestedIfs != 0) {
         ++NestedIfs;
     } else if (ConditionStack[ConditionSP].active) {
-        if (ConditionSP == 9) return 5;
+        if (ConditionSP == 9) return StackOverflow;
         ++ConditionSP;
         ConditionStack[ConditionSP].line = CurrentLine2();
         ConditionStack[ConditionSP].active = condition ? 1 : 0;
@@ -171,14 +168,14 @@ int Run::PushIf(int) {
 
 // else
 int Run::Else(int) {
-    if (ConditionSP == 0) return 20;
+    if (ConditionSP == 0) return ElseWithoutIf;
     if (NestedIfs == 0) ConditionStack[ConditionSP].active = !ConditionStack[ConditionSP].active;
     return 0;
 }
 
 // endif
 int Run::Endif(int) {
-    if (ConditionSP == 0) return 20;
+    if (ConditionSP == 0) return ElseWithoutIf;
     if (NestedIfs != 0) --NestedIfs;
     else --ConditionSP;
     return 0;

@@ -39,11 +39,6 @@ extern const LookAhead LookAheads[];
 extern const int RuleCount;
 extern const Rule Rules[];
 extern const int ActionCount;
-extern const Action Actions[];
-
-extern const int TerminalCount;
-extern const char* const TerminalNames[];  // by token code
-extern const int NonterminalCount;
-extern const char* const NonterminalNames[];
+extern const RunAction Actions[];
 
 }  // namespace qorv::grammar

@@ -29,7 +29,7 @@ int ReduceRule(int state, int token) {
 }
 
 const char* TokenName(int token) {
-    if (token >= 0 && token < grammar::TerminalCount) return grammar::TerminalNames[token];
+    if (token >= 0 && token < TerminalCount) return T_symbol[token];
     return token == T_END_OF_INPUT ? "<end of input>" : "<rejected>";
 }
 
@@ -49,13 +49,13 @@ int Run::Parser() {
         if (NumErrors != errorsBefore) return 1;
         if (token < 1) {
             if (ParseTrace) *ParseTrace << "invalid format\n";
-            Error(2);
+            Error(InvalidFormat);
             return 1;
         }
         int target = ShiftTarget(state, token);
         if (target >= 0) {
             if (depth == StateStackSize) {
-                Error(5);
+                Error(StackOverflow);
                 return 1;
             }
             if (ParseTrace) *ParseTrace << "shift " << TokenName(token) << "\n";
@@ -68,7 +68,7 @@ int Run::Parser() {
         if (rule == 0) return 0;
         if (rule < 0) {
             if (ParseTrace) *ParseTrace << "syntax error at " << TokenName(token) << "\n";
-            Error(1);
+            Error(SyntaxError);
             return 1;
         }
         const grammar::Rule& r = grammar::Rules[rule];
@@ -81,7 +81,7 @@ int Run::Parser() {
             }
         }
         if (depth == StateStackSize) {
-            Error(5);
+            Error(StackOverflow);
             return 1;
         }
         stack[depth++] = state;
