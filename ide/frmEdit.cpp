@@ -2,6 +2,8 @@
 
 #include "CommentVersion.h"
 #include "DocumentManager.h"
+#include "Navigation.h"
+#include "Recovery.h"
 #include "Settings.h"
 #include "modUtils.h"
 #include "platform/EditorControl.h"
@@ -84,10 +86,12 @@ frmEdit::frmEdit(SettingsStore &settings, Prompts &prompts, StartupModules modul
     });
     CreateActions();
     CreateMenus();
+    m_navigation = new Navigation(*this, *m_documents);
     m_client->installEventFilter(this);
     Toolbar1->installEventFilter(this);
 
     RunStartupSequence(commandLineFile);
+    m_recovery = new Recovery(*m_documents, Recovery::DefaultFolder(), this);
 }
 
 frmEdit::~frmEdit() = default;
@@ -350,6 +354,8 @@ void frmEdit::showEvent(QShowEvent *event) {
     if (!m_shown) {
         m_shown = true;
         Activate();
+        // Asked once the window is there to show the restored documents in.
+        QTimer::singleShot(0, this, [this] { OfferLeftCopies(*this, *m_recovery); });
     }
 }
 

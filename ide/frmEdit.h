@@ -9,6 +9,8 @@
 
 class DocumentManager;
 class EditorControl;
+class Navigation;
+class Recovery;
 class Prompts;
 class QAction;
 class QFrame;
@@ -55,6 +57,8 @@ public:
     // The folder of the running program, ending in "/".
     static QString ProgramFolder();
     QString LastFile() const { return m_lastFile; }
+    Navigation &Navigator() { return *m_navigation; }
+    Recovery &Recoverer() { return *m_recovery; }
 
     // The window's activation: after it is first shown, and when the program's own modal form closes.
     void Activate();
@@ -105,6 +109,8 @@ private:
     QTimer *m_clock;
     QFrame *lineDiv[4];
     DocumentManager *m_documents;
+    Navigation *m_navigation;
+    Recovery *m_recovery;
 
     QMenu *mnuFile;
     QMenu *mnuEdit;
