@@ -119,11 +119,14 @@ EditorControl::EditorControl(QWidget *parent) : QWidget(parent), m_sci(new QsciS
     m_sci->setMarginSensitivity(ErrorMargin, false);
     connect(m_sci, &QsciScintilla::textChanged, this, [this] { emit TextChanged(this); });
     m_sci->SendScintilla(QsciScintilla::SCI_SETMOUSEDWELLTIME, HoverDelayMilliseconds);
-    connect(m_sci, &QsciScintillaBase::SCN_DWELLSTART, this, [this](int position, int, int) {
+    connect(m_sci, &QsciScintillaBase::SCN_DWELLSTART, this, [this](int, int x, int y) {
+        // Only over the text itself, not beside the end of a line or below the last one.
+        const long position = m_sci->SendScintilla(QsciScintilla::SCI_POSITIONFROMPOINTCLOSE,
+                                                   static_cast<unsigned long>(x), static_cast<long>(y));
         if (position < 0)
             return;
         Position at;
-        m_sci->lineIndexFromPosition(position, &at.Line, &at.Column);
+        m_sci->lineIndexFromPosition(static_cast<int>(position), &at.Line, &at.Column);
         emit Hovered(this, at);
     });
     connect(m_sci, &QsciScintillaBase::SCN_DWELLEND, this, [this](int, int, int) { HideTip(); });
@@ -407,6 +410,12 @@ void EditorControl::ShowTip(const Position &at, const QString &text) {
     const QByteArray bytes = text.toUtf8();
     m_sci->SendScintilla(QsciScintilla::SCI_CALLTIPSHOW, static_cast<uintptr_t>(PositionOf(at.Line, at.Column)),
                          bytes.constData());
+}
+
+void EditorControl::hideEvent(QHideEvent *event) {
+    // The tip is a window of its own: it would stay over the next document's text.
+    HideTip();
+    QWidget::hideEvent(event);
 }
 
 void EditorControl::HideTip() {
