@@ -18,6 +18,7 @@ constexpr size_t MaxFrames = 20;
 constexpr int MaxLineChars = 251;
 constexpr char EndOfText = 0x1A;  // Ctrl-Z ends a source file
 constexpr char ArgSeparator = 0x1F;
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 bool Stored(unsigned char c) { return c >= 0x20 || c == '\t'; }
 
@@ -101,6 +102,9 @@ int Run::PushFile(const std::string& name, const std::string& path) {
     frame.name = name;
     frame.path = path;
     frame.text = std::move(content);
+    // Editors may begin a UTF-8 file with a byte-order mark; it is no character of line 1.
+    if (std::string_view(*frame.text).substr(0, ByteOrderMark.size()) == ByteOrderMark)
+        frame.position = ByteOrderMark.size();
     frame.FileIndex = FileCounter++;
     frame.conditionDepth = ConditionSP;
     FileStack.push_back(std::move(frame));

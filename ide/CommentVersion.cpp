@@ -29,6 +29,7 @@ void CommentBlock(EditorControl &editor) {
     if (!SelectedLines(editor, &first, &last))
         return;
     Range selection = editor.GetSelection(true);
+    const UndoGroup group(editor);
     for (int line = first; line <= last; ++line)
         editor.InsertText(QStringLiteral(";"), {line, 0});
     // An insertion at the selection collapses it; keep the block selected, marks included, so that
@@ -46,6 +47,7 @@ void UncommentBlock(EditorControl &editor) {
     const Range remembered = editor.GetSelection(true);
     if (!SelectedLines(editor, &first, &last))
         return;
+    const UndoGroup group(editor);
     for (int line = first; line <= last; ++line) {
         const QString text = editor.GetLineText(line);
         int column = 0;
@@ -74,6 +76,7 @@ int StampVersion(EditorControl &editor) {
     // would drop that line end. Neither step scrolls; the selection, which an insertion collapses,
     // is put back.
     const Range remembered = editor.GetSelection(false);
+    const UndoGroup group(editor);
     editor.InsertLine(0, text + VersionMark + QString::number(next));
     editor.DeleteLine(1);
     editor.SetSelection(remembered, false);

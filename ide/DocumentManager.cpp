@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QToolBar>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -28,6 +29,11 @@ int TabWidth(int innerWidthTwips, int count) {
     if (w < 900)
         w = 900;
     return w;
+}
+
+bool MinimisedOutOfSight(const QWidget &window) {
+    const QWindow *handle = window.windowHandle();
+    return window.isMinimized() && !(handle && handle->isExposed());
 }
 
 DocumentManager::DocumentManager(QWidget *window, QWidget *host, QToolBar *toolbar, const StatusPanels &panels)
@@ -221,7 +227,7 @@ int DocumentManager::TabStripTop() const {
 }
 
 void DocumentManager::LayoutTabs() {
-    if (m_window->isMinimized())
+    if (MinimisedOutOfSight(*m_window))
         return;
     const int w = TabWidth(TwipsFromPixels(m_host->width()), Count());
     const int top = TabStripTop();

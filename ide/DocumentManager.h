@@ -89,3 +89,7 @@ private:
 
 // Width of each tab in twips for the given inner width and number of tabs.
 int TabWidth(int innerWidthTwips, int count);
+
+// Whether the window is minimised out of sight, when laying it out is left until it is shown
+// again. Without a window manager a window asked to start minimised is shown all the same.
+bool MinimisedOutOfSight(const QWidget &window);

@@ -16,6 +16,8 @@ inline constexpr OptionSetting FontStrikethrough{"FontStrikethrough", "False"};
 inline constexpr OptionSetting FontUnderline{"FontUnderline", "False"};
 inline constexpr OptionSetting AssemblerType{"AssemblerType", ""};
 inline constexpr OptionSetting EmulatorType{"EmulatorType", ""};
+// Followed by the emulator choice; when present, names the program that choice starts.
+inline constexpr const char *EmulatorProgram = "EmulatorProgram";
 inline constexpr OptionSetting Versioning{"Versioning", "0"};   // on only for "1"
 inline constexpr OptionSetting MenuBar{"MenuBar", "1"};         // off only for "0"
 inline constexpr OptionSetting ToolBar{"ToolBar", "1"};         // off only for "0"

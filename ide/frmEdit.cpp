@@ -25,6 +25,7 @@
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 namespace {
 
@@ -124,6 +125,7 @@ void frmEdit::CreateActions() {
 
     mnuEditUndo = MakeAction("mnuEditUndo", QStringLiteral("&Undo"));
     connect(mnuEditUndo, &QAction::triggered, this, &frmEdit::EditUndo);
+    CreateEditViewActions();
 
     mnuViewMenubar = MakeAction("mnuViewMenubar", QStringLiteral("&Menu bar"));
     mnuViewToolbar = MakeAction("mnuViewToolbar", QStringLiteral("&Toolbar"));
@@ -155,10 +157,26 @@ void frmEdit::CreateMenus() {
     mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
     mnuEdit->addAction(mnuEditUndo);
+    mnuEdit->addSeparator()->setObjectName(QStringLiteral("mnuEdit0"));
+    mnuEdit->addActions({mnuEditCut, mnuEditCopy, mnuEditPaste, mnuSelectAll});
+    mnuEdit->addSeparator()->setObjectName(QStringLiteral("mnuEdit1"));
+    mnuEdit->addActions({mnuEditFind, mnuEditFindNext, mnuEditFindPrevious, mnuEditReplace});
+    mnuEdit->addSeparator()->setObjectName(QStringLiteral("mnuEdit2"));
 
     mnuView = menuBar()->addMenu(QStringLiteral("&View"));
     mnuView->setObjectName(QStringLiteral("mnuView"));
     mnuView->addActions({mnuViewMenubar, mnuViewToolbar, mnuViewToolbarText, mnuViewStatusbar});
+    mnuView->addSeparator()->setObjectName(QStringLiteral("mnuView0"));
+    mnuView->addActions({mnuViewSelectColors, mnuViewSelectFont});
+
+    mnuAutoCodeRoot = menuBar()->addMenu(QStringLiteral("&AutoCode"));
+    mnuAutoCodeRoot->setObjectName(QStringLiteral("mnuAutoCodeRoot"));
+
+    CreateCompileMenu();
+    CreateToolMenus();
+
+    // The keys the menus bind work with the menu bar hidden as well.
+    addActions({mnuFileNew, mnuFileOpen});
 }
 
 StatusPanels frmEdit::CreateStatusBar() {
@@ -209,12 +227,8 @@ void frmEdit::RunStartupSequence(const QString &commandLineFile) {
             m_modules.LoadShortcuts(*this, ProgramFolder() + QStringLiteral("shortcut.ini"));
         CreateToolbarButtons();
         SetMenuCaptions();
-        if (m_modules.SelectAssembler)
-            m_modules.SelectAssembler(
-                *this, NumericInt(m_settings.ReadOption(Setting::AssemblerType.Key, Setting::AssemblerType.Default)));
-        if (m_modules.SelectEmulator)
-            m_modules.SelectEmulator(
-                *this, NumericInt(m_settings.ReadOption(Setting::EmulatorType.Key, Setting::EmulatorType.Default)));
+        SelectAssembler(NumericInt(m_settings.ReadOption(Setting::AssemblerType.Key, Setting::AssemblerType.Default)));
+        SelectEmulator(NumericInt(m_settings.ReadOption(Setting::EmulatorType.Key, Setting::EmulatorType.Default)));
 
         auto option = [this](const OptionSetting &setting) {
             return m_settings.ReadOption(setting.Key, setting.Default);
@@ -270,6 +284,8 @@ void frmEdit::CreateToolbarButtons() {
         {":/icons/save.png", mnuFileSave, QStringLiteral("Save ") + ShortcutText(QStringLiteral("Save")),
          QStringLiteral("Save")},
         {":/icons/undo.png", mnuEditUndo, QStringLiteral("Undo"), QStringLiteral("Undo")},
+        {":/icons/run.png", mnuCompileRun, QStringLiteral("Run ") + ShortcutText(QStringLiteral("CompileRunCurrent")),
+         QStringLiteral("Run")},
         {":/icons/comment.png", m_commentBlock,
          QStringLiteral("Comment Block ") + ShortcutText(QStringLiteral("AddComment")), QStringLiteral("Comment")},
         {":/icons/uncomment.png", m_uncommentBlock,
@@ -290,10 +306,31 @@ void frmEdit::SetMenuCaptions() {
     mnuFileClose->setText(QStringLiteral("&Close") + tab + ShortcutText(QStringLiteral("CloseCurrent")));
     mnuFileExit->setText(QStringLiteral("E&xit") + tab + ShortcutText(QStringLiteral("Exit")));
     mnuEditUndo->setText(QStringLiteral("&Undo") + tab + QStringLiteral("Alt+Bksp"));
+    mnuCompileCompile->setText(QStringLiteral("Compile only") + tab + ShortcutText(QStringLiteral("CompileCurrent")));
+    mnuCompileRun->setText(QStringLiteral("Compile and &Run") + tab + ShortcutText(QStringLiteral("CompileRunCurrent")));
+    mnuEditConvertToPetscii->setText(QStringLiteral("C&onvert to PETSCII") + tab +
+                                     ShortcutText(QStringLiteral("ConvertToPETSCII")));
+    mnuEditGenerateSine->setText(QStringLiteral("&Generate sine") + tab +
+                                 ShortcutText(QStringLiteral("GenerateSineTable")));
+    // The editor's own keys: shown here, bound by the editor.
+    mnuEditCut->setText(QStringLiteral("Cu&t") + tab + QStringLiteral("Ctrl+X"));
+    mnuEditCopy->setText(QStringLiteral("&Copy") + tab + QStringLiteral("Ctrl+C"));
+    mnuEditPaste->setText(QStringLiteral("&Paste") + tab + QStringLiteral("Ctrl+V"));
+    mnuEditFind->setText(QStringLiteral("&Find") + tab + QStringLiteral("Ctrl+F"));
+    mnuEditFindNext->setText(QStringLiteral("Find &Next") + tab + QStringLiteral("F3"));
+    mnuEditFindPrevious->setText(QStringLiteral("Find Pre&vious") + tab + QStringLiteral("Shift+F3"));
+    mnuEditReplace->setText(QStringLiteral("&Replace") + tab + QStringLiteral("Ctrl+Alt+F3"));
 }
 
 void frmEdit::ApplyViewOptions() {
-    menuBar()->setVisible(mnuViewMenubar->isChecked());
+    const bool menus = mnuViewMenubar->isChecked();
+    // Compile and Help are looked up by name: they are built elsewhere.
+    for (const char *name : {"mnuFile", "mnuEdit", "mnuView", "mnuAutoCodeRoot", "mnuCompile", "mnuHelp"}) {
+        if (QMenu *menu = findChild<QMenu *>(QLatin1String(name)))
+            // An AutoCode menu without snippets stays hidden.
+            menu->menuAction()->setVisible(menus && !menu->isEmpty());
+    }
+    menuBar()->setVisible(menus);
     StatusBar1->setVisible(mnuViewStatusbar->isChecked());
     Toolbar1->setVisible(mnuViewToolbar->isChecked());
     Toolbar1->setToolButtonStyle(mnuViewToolbarText->isChecked() ? Qt::ToolButtonTextUnderIcon
@@ -303,7 +340,7 @@ void frmEdit::ApplyViewOptions() {
 }
 
 void frmEdit::LayoutWindow() {
-    if (isMinimized())
+    if (MinimisedOutOfSight(*this))
         return;
     const int innerWidth = m_client->width();
     const int innerHeight = m_client->height();
@@ -353,15 +390,27 @@ void frmEdit::showEvent(QShowEvent *event) {
     QMainWindow::showEvent(event);
     if (!m_shown) {
         m_shown = true;
+        windowHandle()->installEventFilter(this); // to learn when it is on screen
         Activate();
         // Asked once the window is there to show the restored documents in.
         QTimer::singleShot(0, this, [this] { OfferLeftCopies(*this, *m_recovery); });
     }
 }
 
+void frmEdit::changeEvent(QEvent *event) {
+    QMainWindow::changeEvent(event);
+    // Resizes while minimised out of sight were not laid out, and restoring need not resize the
+    // window again.
+    if (event->type() == QEvent::WindowStateChange && !isMinimized())
+        LayoutWindow();
+}
+
 bool frmEdit::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_client && event->type() == QEvent::Resize) {
         LayoutWindow();
+    } else if (watched == windowHandle() && event->type() == QEvent::Expose) {
+        if (isMinimized() && windowHandle()->isExposed()) // shown although minimised
+            LayoutWindow();
     } else if ((watched == m_client || watched == Toolbar1) && event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::RightButton) {
@@ -377,7 +426,9 @@ bool frmEdit::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void frmEdit::closeEvent(QCloseEvent *event) {
-    if (Shutdown())
+    if (PutOffUntilBuilt([this] { close(); }))
+        event->ignore();
+    else if (Shutdown())
         event->accept();
     else
         event->ignore();

@@ -4,13 +4,17 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QUrl>
 #include <functional>
 #include <stdexcept>
+
+#include "BuildResult.h"
 
 class DocumentManager;
 class EditorControl;
 class Navigation;
 class Recovery;
+class Launcher;
 class Prompts;
 class QAction;
 class QFrame;
@@ -38,8 +42,6 @@ struct StartupModules {
     std::function<void(frmEdit &, const QString &path)> LoadShortcuts;
     // The key texts bound to a command; "" while none is bound.
     std::function<QString(const QString &command)> ShortcutText;
-    std::function<void(frmEdit &, int choice)> SelectAssembler;
-    std::function<void(frmEdit &, int choice)> SelectEmulator;
     std::function<void(frmEdit &, EditorControl &editor, int keyCode, int shift)> KeyDown;
 };
 
@@ -71,21 +73,60 @@ public:
     // Answers whether the user cancelled.
     bool CloseDocument();
 
-    // Edit and editing tools on the current document.
+    // Edit and editing tools on the current document; each does nothing while none is current.
     void EditUndo();
+    // An EditorCommand number (cut, copy, paste, find, find next, find previous, replace).
+    void EditCommand(int command);
+    void EditSelectAll();
+    // Asks for a zero-based line number and selects that line.
+    void GotoLine();
     void CommentCurrent();
     void UncommentCurrent();
 
+    // Generators and help (frmEditTools.cpp).
+    void ConvertSelectionToPetscii();
+    void GenerateSineTables();
+    void ShowHelpTopic(int index);
+    void ContextHelp();
+    void ShowAbout();
+    // Help addresses go through the opener; tests record them instead of starting a browser.
+    void SetHelpOpener(std::function<void(const QUrl &)> opener) { m_helpOpener = std::move(opener); }
+
     void ApplyViewOptions();
     void LayoutWindow();
+    void SelectFont();
+    // The colour dialog, modal; the window's activation follows when it closes.
+    void SelectColors();
+    // "&AutoCode": one item per snippet.
+    QMenu *AutoCodeMenu() const { return mnuAutoCodeRoot; }
+
+    // Build and run (frmEditBuild.cpp).
+    void SelectAssembler(int choice);
+    void SelectEmulator(int choice);
+    int AssemblerChoice() const { return m_assemblerChoice; }
+    int EmulatorChoice() const { return m_emulatorChoice; }
+    // Whether the build produced a program file.
+    bool Compile(int index);
+    void CompileCurrent();
+    void CompileRunCurrent();
+    void CompileRunFirst();
+    // Shows the diagnostic and selects its line, in its file's tab; folder: where the build ran.
+    void GotoErrorLine(const BuildDiagnostic &result, int builtIndex, const QString &folder);
+    // Starts the chosen emulator on a program file; whether it was started.
+    bool RunInEmulator(const QString &programFile);
+    bool IsBuilding() const { return m_building; }
+    // Outside programs start through the launcher; tests record instead.
+    void SetLauncher(Launcher &launcher) { m_launcher = &launcher; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void CreateActions();
+    void CreateEditViewActions();
     void CreateMenus();
     StatusPanels CreateStatusBar();
     void RunStartupSequence(const QString &commandLineFile);
@@ -95,11 +136,19 @@ private:
     QString ShortcutText(const QString &command) const;
     bool Shutdown();
     QAction *MakeAction(const char *name, const QString &text);
+    void CreateCompileMenu();
+    bool Build(int index, QString *programFile);
+    bool RunBuild(int index, int assemblerChoice, QString &step, QString *programFile);
+    bool IsSuccessful(const QString &resultFile, int assemblerChoice, BuildDiagnostic *result);
+    // While a build runs, the action waits for its end; answers whether it was put off.
+    bool PutOffUntilBuilt(std::function<void()> action);
+    void CreateToolMenus();
 
     SettingsStore &m_settings;
     Prompts &m_prompts;
     StartupModules m_modules;
     QString m_lastFile;
+    QString m_openFolder; // of the last file chosen in the open dialog
     bool m_shown = false;
 
     QWidget *m_client;
@@ -123,10 +172,38 @@ private:
     QAction *mnuFileVersioning;
     QAction *mnuFileExit;
     QAction *mnuEditUndo;
+    QAction *mnuEditCut;
+    QAction *mnuEditCopy;
+    QAction *mnuEditPaste;
+    QAction *mnuSelectAll;
+    QAction *mnuEditFind;
+    QAction *mnuEditFindNext;
+    QAction *mnuEditFindPrevious;
+    QAction *mnuEditReplace;
+    QMenu *mnuAutoCodeRoot;
     QAction *mnuViewMenubar;
     QAction *mnuViewToolbar;
     QAction *mnuViewToolbarText;
     QAction *mnuViewStatusbar;
+    QAction *mnuViewSelectColors;
+    QAction *mnuViewSelectFont;
     QAction *m_commentBlock;
     QAction *m_uncommentBlock;
+
+    QMenu *mnuCompile;
+    QAction *mnuCompileCompile;
+    QAction *mnuCompileRun;
+    QAction *mnuCompileR[3];
+    QAction *mnuCompileRunWith[5];
+    int m_assemblerChoice = 0;
+    int m_emulatorChoice = 0;
+    bool m_building = false;
+    QList<std::function<void()>> m_afterBuild;
+    Launcher *m_launcher;
+    QMenu *mnuHelp;
+    QAction *mnuHelpTopic[5];
+    QAction *mnuHelpAbout;
+    QAction *mnuEditConvertToPetscii;
+    QAction *mnuEditGenerateSine;
+    std::function<void(const QUrl &)> m_helpOpener;
 };

@@ -59,8 +59,11 @@ QByteArray FileDigest(const QString &path) {
 } // namespace
 
 void frmEdit::OpenDocument() {
+    // Next to the current document; from an untitled one, where the last file was opened from.
+    const QString current = m_documents->TabPath(m_documents->Current());
+    const QString folder = current.isEmpty() ? m_openFolder : QFileInfo(current).absolutePath();
     const QString name = m_prompts.OpenFileName(QStringLiteral("Open source file"),
-                                                QStringLiteral("Assembler Files|*.asm;*.in|All Files|*.*"));
+                                                QStringLiteral("Assembler Files|*.asm;*.in|All Files|*.*"), folder);
     if (name.isEmpty())
         return;
     // A file that cannot be read opens nothing, not even an empty document.
@@ -72,6 +75,7 @@ void frmEdit::OpenDocument() {
     m_documents->NewDocument(false);
     LoadFile(name);
     m_lastFile = QFileInfo(name).absoluteFilePath();
+    m_openFolder = QFileInfo(name).absolutePath();
 }
 
 bool frmEdit::LoadFile(const QString &path) {
@@ -174,6 +178,14 @@ bool frmEdit::CloseDocument() {
     const int current = m_documents->Current();
     if (current == -1)
         return false;
+    // The build holds its document until it ends; the close follows then.
+    if (PutOffUntilBuilt([this, current] {
+            if (m_documents->IsValid(current)) {
+                m_documents->SelectTab(current);
+                CloseDocument();
+            }
+        }))
+        return true;
     if (m_documents->IsModified(current)) {
         const QString name = m_documents->TabName(current);
         const Prompts::Answer answer = m_prompts.Question(QStringLiteral("Close"),

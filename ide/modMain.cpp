@@ -1,5 +1,6 @@
 // Start-up: creates the main window and shows it, or reports that the editor component is missing.
 
+#include "EditingModules.h"
 #include "frmEdit.h"
 #include "platform/EditorControl.h"
 #include "platform/Prompts.h"
@@ -21,7 +22,9 @@ int main(int argc, char *argv[]) {
     const auto store =
         SettingsStore::OpenUserStore(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
     try {
-        frmEdit window(*store, prompts, StartupModules{}, QCoreApplication::arguments().value(1));
+        StartupModules modules;
+        AddEditingModules(modules);
+        frmEdit window(*store, prompts, std::move(modules), QCoreApplication::arguments().value(1));
         window.show();
         return app.exec();
     } catch (const EditorUnavailable &) {

@@ -25,6 +25,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void ShowCaption();
+
     QPushButton *cmdButton;
     QColor m_backColor;
     QString m_caption;

@@ -69,6 +69,8 @@ constexpr int ErrorMarker = 1;
 constexpr int ErrorMargin = 1;
 constexpr int HoverDelayMilliseconds = 500;
 
+const QByteArray ByteOrderMark("\xEF\xBB\xBF");
+
 } // namespace
 
 EditorControl::EditorControl(QWidget *parent) : QWidget(parent), m_sci(new QsciScintilla(this)) {
@@ -108,6 +110,18 @@ EditorControl::EditorControl(QWidget *parent) : QWidget(parent), m_sci(new QsciS
     m_font.Name = QStringLiteral("FixedSys");
     ApplyFont();
 
+    // A grouped command ends with a step of its own that names the selection it started from.
+    m_sci->SendScintilla(QsciScintilla::SCI_SETMODEVENTMASK,
+                         m_sci->SendScintilla(QsciScintilla::SCI_GETMODEVENTMASK) | QsciScintilla::SC_MOD_CONTAINER);
+    connect(m_sci, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int, int type, const char *, int, int, int, int, int, int token, int) {
+                if (!(type & QsciScintilla::SC_MOD_CONTAINER) || !(type & QsciScintilla::SC_PERFORMED_UNDO) ||
+                    token < 0 || token >= static_cast<int>(m_undoSelections.size()))
+                    return;
+                // The undo puts the caret at its last change once this notification is over.
+                m_undoneSelection = m_undoSelections[token];
+                QMetaObject::invokeMethod(this, &EditorControl::RestoreUndoneSelection, Qt::QueuedConnection);
+            });
     connect(m_sci, &QsciScintilla::modificationChanged, this, [this](bool) { emit ModifiedChanged(this); });
     connect(m_sci, &QsciScintilla::cursorPositionChanged, this, [this](int, int) { emit SelectionChanged(this); });
     connect(m_sci, &QsciScintilla::selectionChanged, this, [this] { emit SelectionChanged(this); });
@@ -158,11 +172,38 @@ bool EditorControl::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_sci && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const int code = VirtualKeyCode(key->key(), key->modifiers());
+        int shift = ShiftBits(key->modifiers());
+        if (key->key() == Qt::Key_Backtab)
+            shift |= ShiftBitShift; // Shift+Tab, whatever the platform says of the modifiers
         // A key without a code matches no shortcut, so it is not reported.
-        if (code != 0)
-            emit KeyDown(this, code, ShiftBits(key->modifiers()));
+        if (code != 0) {
+            emit KeyDown(this, code, shift);
+            if (ComponentKey(code, shift))
+                return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// The component's own find keys; the clipboard keys and Alt+Backspace (undo) are the core's.
+bool EditorControl::ComponentKey(int keyCode, int shift) {
+    constexpr int KeyF = 70, KeyF3 = 114;
+    struct Key {
+        int Code, Shift, Command;
+    };
+    constexpr Key keys[] = {
+        {KeyF, ShiftBitCtrl, CmdFind},
+        {KeyF3, 0, CmdFindNext},
+        {KeyF3, ShiftBitShift, CmdFindPrevious},
+        {KeyF3, ShiftBitCtrl | ShiftBitAlt, CmdReplace},
+    };
+    for (const Key &key : keys) {
+        if (key.Code == keyCode && key.Shift == shift) {
+            EditorCommand(key.Command);
+            return true;
+        }
+    }
+    return false;
 }
 
 QByteArray EditorControl::Bytes() const {
@@ -179,6 +220,7 @@ void EditorControl::SetBytes(const QByteArray &bytes) {
     m_sci->SendScintilla(QsciScintilla::SCI_CLEARALL);
     m_sci->SendScintilla(QsciScintilla::SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.constData());
     m_sci->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
+    m_undoSelections.clear();
     m_sci->SendScintilla(QsciScintilla::SCI_SETSAVEPOINT);
     m_sci->SendScintilla(QsciScintilla::SCI_GOTOPOS, 0L);
 }
@@ -193,6 +235,7 @@ void EditorControl::SetText(const QString &text) {
     m_sci->setUtf8(true);
     m_sci->setEolMode(DetectEolMode(bytes));
     SetBytes(bytes);
+    m_byteOrderMark = false;
 }
 
 bool EditorControl::LoadFromFile(const QString &path, QString *error) {
@@ -210,22 +253,27 @@ bool EditorControl::LoadFromFile(const QString &path, QString *error) {
         *error = tr("Cannot open %1: %2").arg(path, file.errorString());
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         *error = tr("Cannot read %1: %2").arg(path, file.errorString());
         return false;
     }
+    // Left in the text, the mark would be an invisible first character that edits land before.
+    const bool mark = bytes.startsWith(ByteOrderMark);
+    if (mark)
+        bytes.remove(0, ByteOrderMark.size());
     // Bytes that are not UTF-8 are shown one character per byte; either way they are kept as read.
     m_sci->setUtf8(IsValidUtf8(bytes));
     m_sci->setEolMode(DetectEolMode(bytes));
     SetBytes(bytes);
+    m_byteOrderMark = mark;
     return true;
 }
 
 bool EditorControl::SaveToFile(const QString &path, QString *error) {
     // Written beside the target and renamed over it, so a failure never leaves a truncated file.
     QSaveFile file(path);
-    const QByteArray bytes = Bytes();
+    const QByteArray bytes = m_byteOrderMark ? ByteOrderMark + Bytes() : Bytes();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         *error = tr("Cannot save %1: %2").arg(path, file.errorString());
         return false;
@@ -286,9 +334,15 @@ void EditorControl::SelectLine(int line, bool scroll) {
 
 QString EditorControl::SelectedText() const { return m_sci->selectedText(); }
 
-void EditorControl::SetSelectedText(const QString &text) { m_sci->replaceSelectedText(text); }
+void EditorControl::SetSelectedText(const QString &text) {
+    NoteGroupedEdit();
+    m_sci->replaceSelectedText(text);
+}
 
-void EditorControl::DeleteSelection() { m_sci->removeSelectedText(); }
+void EditorControl::DeleteSelection() {
+    NoteGroupedEdit();
+    m_sci->removeSelectedText();
+}
 
 void EditorControl::InsertText(const QString &text, const Position &at) {
     InsertAt(text, PositionOf(at.Line, at.Column));
@@ -296,6 +350,7 @@ void EditorControl::InsertText(const QString &text, const Position &at) {
 
 void EditorControl::InsertAt(const QString &text, long position) {
     const QByteArray bytes = m_sci->isUtf8() ? text.toUtf8() : text.toLatin1();
+    NoteGroupedEdit();
     m_sci->SendScintilla(QsciScintilla::SCI_INSERTTEXT, static_cast<uintptr_t>(position), bytes.constData());
 }
 
@@ -326,6 +381,7 @@ void EditorControl::DeleteLine(int line) {
         to = m_sci->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line + 1);
     else if (line > 0)
         from = m_sci->SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, line - 1);
+    NoteGroupedEdit();
     m_sci->SendScintilla(QsciScintilla::SCI_DELETERANGE, static_cast<unsigned long>(from), to - from);
 }
 
@@ -353,7 +409,39 @@ bool EditorControl::UndoAvailable() const { return m_sci->isUndoAvailable(); }
 void EditorControl::UndoLast() {
     if (m_sci->isUndoAvailable())
         m_sci->undo();
+    RestoreUndoneSelection();
 }
+
+void EditorControl::RestoreUndoneSelection() {
+    if (!m_undoneSelection)
+        return;
+    SetSelection(*m_undoneSelection, true);
+    m_undoneSelection.reset();
+}
+
+void EditorControl::BeginUndoAction() {
+    if (m_undoDepth++ == 0) {
+        m_undoGroupEdited = false;
+        m_undoGroupSelection = GetSelection(false);
+    }
+    m_sci->SendScintilla(QsciScintilla::SCI_BEGINUNDOACTION);
+}
+
+void EditorControl::EndUndoAction() {
+    if (m_undoDepth == 0)
+        return;
+    // A group that edited gets a step of its own, after its edits, that brings the selection back
+    // when the group is undone. (Taken before the first edit, that step would hide the edits from
+    // the modified flag.) A group without edits leaves no step.
+    if (--m_undoDepth == 0 && m_undoGroupEdited) {
+        m_undoSelections.push_back(m_undoGroupSelection);
+        m_sci->SendScintilla(QsciScintilla::SCI_ADDUNDOACTION,
+                             static_cast<unsigned long>(m_undoSelections.size() - 1), 0L);
+    }
+    m_sci->SendScintilla(QsciScintilla::SCI_ENDUNDOACTION);
+}
+
+void EditorControl::NoteGroupedEdit() { m_undoGroupEdited = m_undoGroupEdited || m_undoDepth > 0; }
 
 void EditorControl::SetColor(int colorClass, int color) {
     m_colors.insert(colorClass, color & 0xFFFFFF);

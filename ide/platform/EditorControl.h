@@ -8,7 +8,9 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 class QsciScintilla;
 class SourceLexer;
@@ -101,7 +103,8 @@ public:
     void SetText(const QString &text);
 
     // Files are taken byte for byte: whatever was loaded is saved back unchanged when unedited,
-    // including NUL bytes, invalid UTF-8 and any line ends. Saving is atomic.
+    // including NUL bytes, invalid UTF-8 and any line ends. Saving is atomic. A UTF-8 byte-order
+    // mark that starts the file is kept out of the text and written back in front of it.
     bool LoadFromFile(const QString &path, QString *error);
     bool SaveToFile(const QString &path, QString *error);
 
@@ -120,11 +123,17 @@ public:
     void InsertText(const QString &text, const Position &at);
     void InsertLine(int line, const QString &text);
     void DeleteLine(int line);
+    // The line end new lines get: the one the text was loaded with, LF for a new text.
+    QString LineEnd() const;
 
     void EditorCommand(int command);
 
     bool UndoAvailable() const;
     void UndoLast();
+    // The edits between the two calls are undone as one step, which also brings back the selection
+    // from before them; pairs may nest. UndoGroup calls them.
+    void BeginUndoAction();
+    void EndUndoAction();
 
     void SetColor(int colorClass, int color);
     int GetColor(int colorClass) const;
@@ -162,8 +171,10 @@ protected:
 private:
     QByteArray Bytes() const;
     void SetBytes(const QByteArray &bytes);
-    QString LineEnd() const;
+    bool ComponentKey(int keyCode, int shift);
     void InsertAt(const QString &text, long position);
+    void NoteGroupedEdit();
+    void RestoreUndoneSelection();
     int PositionOf(int line, int column) const;
     void ApplyColor(int colorClass);
     void ApplyFont();
@@ -176,4 +187,22 @@ private:
     EditorFont m_font;
     QString m_language;
     QString m_tip;
+    bool m_byteOrderMark = false;
+    int m_undoDepth = 0;
+    bool m_undoGroupEdited = false;
+    Range m_undoGroupSelection;
+    std::vector<Range> m_undoSelections; // before each grouped command; a history step holds the index
+    std::optional<Range> m_undoneSelection;
+};
+
+// The edits one command makes while this lives are one undo step.
+class UndoGroup {
+public:
+    explicit UndoGroup(EditorControl &editor) : m_editor(editor) { m_editor.BeginUndoAction(); }
+    ~UndoGroup() { m_editor.EndUndoAction(); }
+    UndoGroup(const UndoGroup &) = delete;
+    UndoGroup &operator=(const UndoGroup &) = delete;
+
+private:
+    EditorControl &m_editor;
 };

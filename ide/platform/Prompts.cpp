@@ -1,8 +1,11 @@
 #include "platform/Prompts.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -45,14 +48,41 @@ Prompts::Answer DialogPrompts::Question(const QString &title, const QString &tex
 }
 
 QString DialogPrompts::InputBox(const QString &prompt, const QString &title, const QString &defaultText) {
-    bool ok = false;
-    const QString answer =
-        QInputDialog::getText(Owner(), title, Displayed(prompt), QLineEdit::Normal, defaultText, &ok);
-    return ok ? answer : QString();
+    QInputDialog dialog(Owner());
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(Displayed(prompt));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextValue(defaultText);
+    // Wide enough to show a full path of 60 characters. A line edit's size hint is 17 "x" wide
+    // plus its frame and margins.
+    if (auto *edit = dialog.findChild<QLineEdit *>()) {
+        const QFontMetrics metrics = edit->fontMetrics();
+        const int margins = edit->sizeHint().width() - metrics.horizontalAdvance(QString(17, QLatin1Char('x')));
+        edit->setMinimumWidth(metrics.horizontalAdvance(QString(60, QLatin1Char('x'))) + qMax(margins, 0));
+    }
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
-QString DialogPrompts::OpenFileName(const QString &title, const QString &filter) {
-    return QFileDialog::getOpenFileName(Owner(), title, QString(), FileDialogFilter(filter));
+QString DialogPrompts::OpenFileName(const QString &title, const QString &filter, const QString &folder) {
+    return QFileDialog::getOpenFileName(Owner(), title, folder, FileDialogFilter(filter));
+}
+
+bool DialogPrompts::ChooseFont(QFont &font) {
+    bool ok = false;
+    // Qt's own dialog: the desktop's may not keep to fixed-pitch fonts.
+    const QFont chosen = QFontDialog::getFont(&ok, font, Owner(), QString(),
+                                              QFontDialog::MonospacedFonts | QFontDialog::DontUseNativeDialog);
+    if (ok)
+        font = chosen;
+    return ok;
+}
+
+bool DialogPrompts::ChooseColor(QColor &color) {
+    const QColor chosen = QColorDialog::getColor(color, Owner());
+    if (!chosen.isValid())
+        return false;
+    color = chosen;
+    return true;
 }
 
 QString FileDialogFilter(const QString &filter) {

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QColor;
+class QFont;
 class QWidget;
 
 class Prompts {
@@ -18,9 +20,13 @@ public:
     virtual Answer Question(const QString &title, const QString &text, Buttons buttons, Answer defaultButton) = 0;
     // The answer, or "" when cancelled.
     virtual QString InputBox(const QString &prompt, const QString &title, const QString &defaultText) = 0;
-    // filter as "Description|patterns|Description|patterns", patterns separated by ";".
-    // The chosen path, or "" when cancelled.
-    virtual QString OpenFileName(const QString &title, const QString &filter) = 0;
+    // filter as "Description|patterns|Description|patterns", patterns separated by ";"; the dialog
+    // starts in folder ("": the working folder). The chosen path, or "" when cancelled.
+    virtual QString OpenFileName(const QString &title, const QString &filter, const QString &folder) = 0;
+    // A fixed-pitch font, starting from the given one; false when cancelled.
+    virtual bool ChooseFont(QFont &font) = 0;
+    // A colour, starting from the given one; false when cancelled.
+    virtual bool ChooseColor(QColor &color) = 0;
 };
 
 // The real dialogs.
@@ -29,7 +35,9 @@ public:
     void Message(Icon icon, const QString &title, const QString &text) override;
     Answer Question(const QString &title, const QString &text, Buttons buttons, Answer defaultButton) override;
     QString InputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
-    QString OpenFileName(const QString &title, const QString &filter) override;
+    QString OpenFileName(const QString &title, const QString &filter, const QString &folder) override;
+    bool ChooseFont(QFont &font) override;
+    bool ChooseColor(QColor &color) override;
 };
 
 // "Assembler Files|*.asm;*.in|All Files|*.*" -> "Assembler Files (*.asm *.in);;All Files (*)"

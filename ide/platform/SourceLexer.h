@@ -4,6 +4,8 @@
 #include "platform/EditorControl.h"
 
 #include <Qsci/qscilexercustom.h>
+#include <QStringList>
+#include <array>
 #include <vector>
 
 // Styles of the lexer; each has a foreground and a background colour class.
@@ -23,8 +25,29 @@ struct StyledRun {
     bool operator==(const StyledRun &other) const { return Length == other.Length && Style == other.Style; }
 };
 
-// Splits one line (without its line end) into runs of styles. Pure, so that it can be tested
-// without an editor.
+// A language definition prepared for styling: its lists split once, not per line.
+class LanguageRules {
+public:
+    LanguageRules() = default;
+    explicit LanguageRules(const LanguageDefinition &language);
+
+    // Splits one line (without its line end) into runs of styles.
+    std::vector<StyledRun> Tokenize(QStringView line) const;
+
+private:
+    // Tests the rules per character: only the entries that can start at it are compared.
+    bool m_caseSensitive = false;
+    QStringList m_comments;
+    QStringList m_delimiters;
+    std::array<QStringList, 128> m_operatorsFrom; // symbol operators by first character, longest first
+    QStringList m_otherOperators;                 // those starting beyond ASCII, longest first
+    std::array<bool, 128> m_markerFrom{};          // a comment marker or string delimiter starts here
+    std::vector<QString> m_keywords;               // sorted for the comparison in force
+    std::vector<QString> m_wordOperators;
+    QChar m_escape;
+};
+
+// Pure, so that it can be tested without an editor.
 std::vector<StyledRun> TokenizeLine(const QString &line, const LanguageDefinition &language);
 
 class SourceLexer : public QsciLexerCustom {
@@ -39,5 +62,5 @@ public:
     void styleText(int start, int end) override;
 
 private:
-    LanguageDefinition m_definition;
+    LanguageRules m_rules;
 };

@@ -5,6 +5,8 @@
 #include "platform/Prompts.h"
 
 #include <QApplication>
+#include <QColor>
+#include <QFont>
 #include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -13,16 +15,21 @@
 class ScriptedPrompts : public Prompts {
 public:
     struct Asked {
-        QString Kind; // "message", "question", "input", "open"
+        QString Kind; // "message", "question", "input", "open", "font", "color"
         QString Title;
         QString Text;
         Icon MessageIcon = Icon::Information;
+        QString Folder = {}; // where an open dialog starts
     };
 
     QList<Asked> Log;
     QList<Answer> Answers;
     QStringList Inputs;
     QStringList Files;
+    QList<QFont> Fonts;   // each answers one font dialog
+    QList<QColor> Colors; // each answers one colour dialog
+    QList<QFont> FontPresets;
+    QList<QColor> ColorPresets;
     int Unscripted = 0; // questions that came without a scripted answer
 
     void Message(Icon icon, const QString &title, const QString &text) override {
@@ -44,13 +51,30 @@ public:
         }
         return Inputs.takeFirst();
     }
-    QString OpenFileName(const QString &title, const QString &filter) override {
-        Log.append({QStringLiteral("open"), title, filter, Icon::Question});
+    QString OpenFileName(const QString &title, const QString &filter, const QString &folder) override {
+        Log.append({QStringLiteral("open"), title, filter, Icon::Question, folder});
         if (Files.isEmpty()) {
             ++Unscripted;
             return QString();
         }
         return Files.takeFirst();
+    }
+
+    bool ChooseFont(QFont &font) override {
+        Log.append({QStringLiteral("font"), QString(), font.family(), Icon::Question});
+        FontPresets << font;
+        if (Fonts.isEmpty())
+            return false; // cancelled
+        font = Fonts.takeFirst();
+        return true;
+    }
+    bool ChooseColor(QColor &color) override {
+        Log.append({QStringLiteral("color"), QString(), color.name(), Icon::Question});
+        ColorPresets << color;
+        if (Colors.isEmpty())
+            return false; // cancelled
+        color = Colors.takeFirst();
+        return true;
     }
 
     QStringList Texts(const QString &kind) const {

@@ -7,7 +7,9 @@
 #include "platform/SettingsStore.h"
 
 #include <QAction>
+#include <QColorDialog>
 #include <QDir>
+#include <QFontDialog>
 #include <QFile>
 #include <QSettings>
 #include <QFileDialog>
@@ -96,9 +98,16 @@ private slots:
     void inputBox() {
         DialogPrompts prompts;
         QString label, proposal;
+        int visible = 0;
         WhenOpen<QInputDialog>([&](QInputDialog *dialog) {
             label = dialog->labelText();
             proposal = dialog->textValue();
+            // How many characters of a typical path the box shows at once.
+            const auto *edit = dialog->findChild<QLineEdit *>();
+            const QString path = QStringLiteral("/home/user/src/demo/part2/").repeated(4);
+            const QFontMetrics metrics = edit->fontMetrics();
+            while (visible < path.size() && metrics.horizontalAdvance(path.left(visible + 1)) < edit->width() - 8)
+                ++visible;
             dialog->setTextValue(QStringLiteral("game.asm"));
             dialog->accept();
         });
@@ -107,6 +116,7 @@ private slots:
             QStringLiteral("game.asm"));
         QCOMPARE(label, QStringLiteral("Enter filename:"));
         QCOMPARE(proposal, QStringLiteral("untitled.asm"));
+        QVERIFY2(visible >= 60, qPrintable(QString::number(visible)));
 
         WhenOpen<QInputDialog>([](QInputDialog *dialog) {
             dialog->setTextValue(QStringLiteral("ignored"));
@@ -122,24 +132,61 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         DialogPrompts prompts;
-        QString title;
+        QString title, folder;
         QStringList filters;
         WhenOpen<QFileDialog>([&](QFileDialog *dialog) {
             title = dialog->windowTitle();
             filters = dialog->nameFilters();
+            folder = dialog->directory().absolutePath();
             // Typed as a user would; selecting in the list races with the folder being read.
             dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
             QMetaObject::invokeMethod(dialog, "accept"); // as the Open button does
         });
         QCOMPARE(prompts.OpenFileName(QStringLiteral("Open source file"),
-                                      QStringLiteral("Assembler Files|*.asm;*.in|All Files|*.*")),
+                                      QStringLiteral("Assembler Files|*.asm;*.in|All Files|*.*"), dir.path()),
                  path);
         QCOMPARE(title, QStringLiteral("Open source file"));
+        QCOMPARE(folder, dir.path());
         QCOMPARE(filters,
                  (QStringList{QStringLiteral("Assembler Files (*.asm *.in)"), QStringLiteral("All Files (*)")}));
 
         WhenOpen<QFileDialog>([](QFileDialog *dialog) { dialog->reject(); });
-        QCOMPARE(prompts.OpenFileName(QStringLiteral("Open source file"), QStringLiteral("All Files|*.*")), QString());
+        QCOMPARE(prompts.OpenFileName(QStringLiteral("Open source file"), QStringLiteral("All Files|*.*"), QString()),
+                 QString());
+    }
+
+    void fontAndColorDialogs() {
+        DialogPrompts prompts;
+        QStringList families;
+        WhenOpen<QFontDialog>([&](QFontDialog *dialog) {
+            families << dialog->currentFont().family();
+            QVERIFY(dialog->testOption(QFontDialog::MonospacedFonts));
+            QFont font = dialog->currentFont();
+            font.setPointSize(12);
+            dialog->setCurrentFont(font);
+            dialog->accept();
+        });
+        QFont font(QApplication::font().family(), 9);
+        QVERIFY(prompts.ChooseFont(font));
+        QCOMPARE(font.pointSize(), 12);
+        QCOMPARE(families.size(), 1);
+        WhenOpen<QFontDialog>([](QFontDialog *dialog) { dialog->reject(); });
+        QVERIFY(!prompts.ChooseFont(font));
+        QCOMPARE(font.pointSize(), 12);
+
+        QColor preset;
+        WhenOpen<QColorDialog>([&](QColorDialog *dialog) {
+            preset = dialog->currentColor();
+            dialog->setCurrentColor(QColor(1, 2, 3));
+            dialog->accept();
+        });
+        QColor color(10, 20, 30);
+        QVERIFY(prompts.ChooseColor(color));
+        QCOMPARE(preset, QColor(10, 20, 30));
+        QCOMPARE(color, QColor(1, 2, 3));
+        WhenOpen<QColorDialog>([](QColorDialog *dialog) { dialog->reject(); });
+        QVERIFY(!prompts.ChooseColor(color));
+        QCOMPARE(color, QColor(1, 2, 3));
     }
 
     void mainWindowAsksThroughTheRealDialogs() {

@@ -51,6 +51,8 @@ private slots:
         QTest::newRow("UTF-8") << QByteArray("; gr\xc3\xbc\xc3\x9f \xe2\x82\xac\n");
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("no final line end") << QByteArray("rts");
+        QTest::newRow("UTF-8 byte-order mark") << QByteArray("\xef\xbb\xbf lda #1\r\n");
+        QTest::newRow("byte-order mark alone") << QByteArray("\xef\xbb\xbf");
     }
     void unchangedFilesSaveBackByteForByte() {
         QFETCH(QByteArray, bytes);
@@ -79,6 +81,24 @@ private slots:
         editor.InsertLine(1, QStringLiteral("new"));
         QVERIFY(editor.SaveToFile(source, &error));
         QCOMPARE(ReadAll(source), QByteArray("caf\xe9\r\nnew\r\nx"));
+    }
+
+    void byteOrderMarkStaysOutOfTheText() {
+        const QString source = m_dir.filePath(QStringLiteral("bom.asm"));
+        WriteAll(source, QByteArray("\xef\xbb\xbfstart\tlda #1\n\xef\xbb\xbf\n"));
+        EditorControl editor;
+        QString error;
+        QVERIFY(editor.LoadFromFile(source, &error));
+        QCOMPARE(editor.GetLineText(0), QStringLiteral("start\tlda #1"));
+        // An edit at the start of line 0 lands after the mark, which is written back in front; a
+        // mark further on is text and stays where it is.
+        editor.InsertText(QStringLiteral(";"), {0, 0});
+        QVERIFY(editor.SaveToFile(source, &error));
+        QCOMPARE(ReadAll(source), QByteArray("\xef\xbb\xbf;start\tlda #1\n\xef\xbb\xbf\n"));
+        // A text set afresh, like a new document, has no mark.
+        editor.SetText(QStringLiteral("x"));
+        QVERIFY(editor.SaveToFile(source, &error));
+        QCOMPARE(ReadAll(source), QByteArray("x"));
     }
 
     void unreadableFilesAreReported() {
@@ -224,6 +244,8 @@ private slots:
         QTest::newRow("numpad enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 108 << 0;
         QTest::newRow("F24") << int(Qt::Key_F24) << 0 << 135 << 0;
         QTest::newRow("page down") << int(Qt::Key_PageDown) << 0 << 34 << 0;
+        QTest::newRow("back tab is Shift+Tab") << int(Qt::Key_Backtab) << 0 << 9 << 1;
+        QTest::newRow("shifted digit") << int(Qt::Key_Exclam) << int(Qt::ShiftModifier) << 49 << 1;
     }
     void keyNotification() {
         QFETCH(int, key);
@@ -338,6 +360,31 @@ private slots:
         QTRY_COMPARE(sci->SendScintilla(QsciScintilla::SCI_GETSTYLEAT, 0L), long(StyleKeyword));
         QCOMPARE(sci->SendScintilla(QsciScintilla::SCI_GETSTYLEAT, 4L), long(StyleText));
         QCOMPARE(sci->SendScintilla(QsciScintilla::SCI_GETSTYLEAT, 9L), long(StyleComment));
+    }
+
+    // Styles are per byte: characters of several bytes and every kind of line end keep them in step.
+    void colouringAcrossEncodingsAndLineEnds() {
+        LanguageDefinition language;
+        language.CaseSensitive = true;
+        language.Keywords = QStringLiteral("LDA");
+        language.SingleLineComments = QStringLiteral(";");
+        language.StringDelims = QStringLiteral("\"");
+        EditorControl::RegisterLanguage(QStringLiteral("Byte Test"), language);
+        EditorControl editor;
+        editor.SetLanguage(QStringLiteral("Byte Test"));
+        editor.SetText(QStringLiteral("\"\u00e9\" LDA ;c\r\nLDA;\rLDA ;\u00e9\nLDA"));
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        auto *sci = editor.findChild<QsciScintilla *>();
+        const std::pair<long, int> expected[] = {
+            {0, StyleString},   {3, StyleString},   {4, StyleText},     {5, StyleKeyword},  {7, StyleKeyword},
+            {9, StyleComment},  {10, StyleComment}, {11, StyleText},    {12, StyleText},    {13, StyleKeyword},
+            {16, StyleComment}, {17, StyleText},    {18, StyleKeyword}, {22, StyleComment}, {24, StyleComment},
+            {25, StyleText},    {26, StyleKeyword}, {28, StyleKeyword},
+        };
+        QTRY_COMPARE(sci->SendScintilla(QsciScintilla::SCI_GETSTYLEAT, 28L), long(StyleKeyword));
+        for (const auto &[position, style] : expected)
+            QCOMPARE(sci->SendScintilla(QsciScintilla::SCI_GETSTYLEAT, position), long(style));
     }
 };
 

@@ -20,6 +20,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QWindow>
 #include <memory>
 
 namespace {
@@ -130,7 +131,7 @@ private slots:
         QVERIFY(!Action("mnuViewToolbarText")->isChecked());
         QVERIFY(!Action("mnuViewStatusbar")->isChecked());
         QVERIFY(!window.findChild<QStatusBar *>(QStringLiteral("StatusBar1"))->isVisible());
-        QCOMPARE(Toolbar()->actions().size(), 7);
+        QCOMPARE(Toolbar()->actions().size(), 8);
         QVERIFY(m_prompts.Log.isEmpty());
 
         QVERIFY(CloseWindow());
@@ -249,8 +250,6 @@ private slots:
             steps << QStringLiteral("text ") + command;
             return command == QLatin1String("Save") ? QStringLiteral("Ctrl+S") : QString();
         };
-        modules.SelectAssembler = [&](frmEdit &, int choice) { steps << QStringLiteral("assembler %1").arg(choice); };
-        modules.SelectEmulator = [&](frmEdit &, int choice) { steps << QStringLiteral("emulator %1").arg(choice); };
         modules.KeyDown = [&](frmEdit &window, EditorControl &editor, int code, int shift) {
             keys << QList<int>{window.Documents().Editor(0) == &editor, code, shift};
         };
@@ -260,8 +259,8 @@ private slots:
         QCOMPARE(steps.mid(0, 4),
                  (QStringList{QStringLiteral("language 0"), QStringLiteral("colours"),
                               folder + QStringLiteral("autocode.ini"), folder + QStringLiteral("shortcut.ini")}));
-        QCOMPARE(steps.mid(steps.size() - 2),
-                 (QStringList{QStringLiteral("assembler 2"), QStringLiteral("emulator 0")}));
+        QVERIFY(Action("mnuCompileR2")->isChecked());
+        QVERIFY(Action("mnuCompileRunWith0")->isChecked());
         QVERIFY(steps.contains(QStringLiteral("text Save")));
 
         QCOMPARE(Action("mnuFileSave")->text(), QStringLiteral("&Save\tCtrl+S"));
@@ -377,6 +376,31 @@ private slots:
         QCOMPARE(normal.size(), size);
         QVERIFY2(window.screen()->availableGeometry().contains(normal),
                  qPrintable(QStringLiteral("%1,%2").arg(normal.x()).arg(normal.y())));
+    }
+
+    void closedMinimisedLaysOutWhenRestored() {
+        {
+            QSettings placement(Path(QStringLiteral("config/marlinde.ini")), QSettings::IniFormat);
+            placement.setValue(QStringLiteral("frmEdit_state"), QStringLiteral("1"));
+            placement.setValue(QStringLiteral("frmEdit_left"), QStringLiteral("1500"));
+            placement.setValue(QStringLiteral("frmEdit_top"), QStringLiteral("1500"));
+            placement.setValue(QStringLiteral("frmEdit_width"), QStringLiteral("9000"));
+            placement.setValue(QStringLiteral("frmEdit_height"), QStringLiteral("6000"));
+        }
+        frmEdit &window = Start();
+        QVERIFY(window.isMinimized());
+        // Shown although minimised, as on a display without window manager: laid out at once.
+        QVERIFY(window.windowHandle()->isExposed());
+        QTRY_COMPARE(Toolbar()->width(), Client()->width());
+        window.setWindowState(Qt::WindowNoState);
+        QTRY_VERIFY(!window.isMinimized());
+        // The whole window is laid out: a full toolbar, a tab of its width, an editor below.
+        QTRY_COMPARE(Toolbar()->width(), Client()->width());
+        QCOMPARE(Docs().Tab(0)->width(), 198); // 3000 twips less 30
+        const QRect editor = Editor(0).geometry();
+        QCOMPARE(editor.width(), Client()->width() - 4);
+        QVERIFY(editor.top() > Docs().Tab(0)->geometry().bottom());
+        QVERIFY(editor.height() > Client()->height() / 2);
     }
 
     void newTypeAndSave() {
@@ -681,7 +705,8 @@ private slots:
         QCOMPARE(Stored(QStringLiteral("Marlinde.ini"), QStringLiteral("Main/c.asm")), QStringLiteral("1:2"));
         Trigger("mnuFileClose"); // untitled: no entry
         QCOMPARE(QSettings(Path(QStringLiteral("config/Marlinde.ini")), QSettings::IniFormat).allKeys(),
-                 (QStringList{QStringLiteral("Main/LastFile"), QStringLiteral("Main/c.asm")}));
+                 (QStringList{QStringLiteral("Main/LastFile"), QStringLiteral("Main/c.asm"),
+                              QStringLiteral("Options/AssemblerType"), QStringLiteral("Options/EmulatorType")}));
     }
 
     void versioningSavesNumberedFiles() {
@@ -817,6 +842,13 @@ private slots:
         const QImage selected = Docs().Tab(1)->grab().toImage();
         const int bottom = unselected.height() - 3;
         const QPalette palette = Docs().Tab(0)->palette();
+        // Faces are flat: button face for the others, window colour for the current one.
+        QVERIFY(palette.color(QPalette::Button) != palette.color(QPalette::Base));
+        for (const QPoint at : {QPoint(unselected.width() / 2, 3), QPoint(unselected.width() / 2, bottom - 3),
+                                QPoint(6, unselected.height() / 2)}) {
+            QCOMPARE(QColor(unselected.pixel(at)), palette.color(QPalette::Button));
+            QCOMPARE(QColor(selected.pixel(at)), palette.color(QPalette::Base));
+        }
         QCOMPARE(unselected.pixel(1, bottom), palette.color(QPalette::Dark).rgb());
         QCOMPARE(selected.pixel(1, bottom), palette.color(QPalette::Base).rgb());
         QCOMPARE(selected.pixel(0, bottom), palette.color(QPalette::Dark).rgb()); // left edge stays
@@ -840,6 +872,69 @@ private slots:
         QCOMPARE(Editor(0).Text(), QStringLiteral("a\n\tb\nc\n"));
         Trigger("mnuEditUndo");
         QCOMPARE(Editor(0).Text(), QStringLiteral("a\n\t;b\nc\n"));
+
+        // A command over several lines is one undo step.
+        Editor(0).SetSelection({0, 0, 3, 0}, false);
+        Trigger("tbCommentBlock");
+        QCOMPARE(Editor(0).Text(), QStringLiteral(";a\n;\t;b\n;c\n"));
+        Trigger("mnuEditUndo");
+        QCOMPARE(Editor(0).Text(), QStringLiteral("a\n\t;b\nc\n"));
+        QCOMPARE(Editor(0).SelectedText(), QStringLiteral("a\n\t;b\nc\n"));
+        // Undone from the keyboard, inside the editor, it is one step as well.
+        Trigger("tbCommentBlock");
+        QTest::keyClick(Editor(0).focusProxy(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Editor(0).Text(), QStringLiteral("a\n\t;b\nc\n"));
+        QTRY_COMPARE(Editor(0).SelectedText(), QStringLiteral("a\n\t;b\nc\n"));
+    }
+
+    void openDialogStartsInTheDocumentsFolder() {
+        const QString first = Write(QStringLiteral("one/a.asm"), "a\n");
+        const QString second = Write(QStringLiteral("two/b.asm"), "b\n");
+        Start(); // untitled, nothing opened yet: the working folder
+        m_prompts.Files << first << second << QString() << QString();
+        Trigger("mnuFileOpen");
+        QCOMPARE(m_prompts.Log.last().Folder, QString());
+        Trigger("mnuFileOpen"); // from a.asm's tab
+        QCOMPARE(m_prompts.Log.last().Folder, Path(QStringLiteral("one")));
+        Trigger("mnuFileOpen"); // from b.asm's tab
+        QCOMPARE(m_prompts.Log.last().Folder, Path(QStringLiteral("two")));
+        // From an untitled document: the folder last opened from.
+        Docs().SelectTab(0);
+        Trigger("mnuFileOpen");
+        QCOMPARE(m_prompts.Log.last().Folder, Path(QStringLiteral("two")));
+    }
+
+    void narrowTabsElideTheirCaptionInTheMiddle() {
+        Start();
+        const QString name = QStringLiteral("a_rather_long_name_for_a_demo_part_v10.asm");
+        const QString path = Path(QStringLiteral("src/") + name);
+        Docs().SetTabFile(0, path);
+        auto shown = [this] { return Docs().Tab(0)->findChild<QAbstractButton *>()->text(); };
+        auto fits = [this, &shown] {
+            const auto *face = Docs().Tab(0)->findChild<QAbstractButton *>();
+            return face->fontMetrics().horizontalAdvance(shown()) <= Docs().Tab(0)->width() - 8;
+        };
+        QVERIFY(shown().startsWith(QStringLiteral("a_r")));
+        QVERIFY(shown().endsWith(QStringLiteral("_v10.asm")));
+        QVERIFY(shown().contains(QChar(0x2026)));
+        QVERIFY(fits());
+        QCOMPARE(Docs().TabName(0), name);
+        QCOMPARE(Docs().TabPath(0), path);
+        QCOMPARE(Docs().Tab(0)->findChild<QAbstractButton *>()->toolTip(), path);
+
+        // A short name in a tab too narrow for it keeps its first character and its extension.
+        Docs().SetTabFile(0, Path(QStringLiteral("s9_v10.asm")));
+        Docs().Tab(0)->resize(Docs().Tab(0)->findChild<QAbstractButton *>()->fontMetrics().horizontalAdvance(
+                                  QStringLiteral("s9_v10.asm")),
+                              Docs().Tab(0)->height());
+        QVERIFY(shown().startsWith(QLatin1Char('s')));
+        QVERIFY(shown().endsWith(QStringLiteral(".asm")));
+        QVERIFY(shown().contains(QChar(0x2026)));
+        QVERIFY(fits());
+        // Wide enough again: the whole name, with an "&" shown as itself.
+        Docs().SetTabFile(0, Path(QStringLiteral("r&d.asm")));
+        Docs().Tab(0)->resize(198, Docs().Tab(0)->height());
+        QCOMPARE(shown(), QStringLiteral("r&&d.asm"));
     }
 
 private:

@@ -225,6 +225,13 @@ private slots:
         const Range kept = editor.GetSelection(true);
         QCOMPARE((QList<int>{kept.StartLine, kept.StartColumn, kept.EndLine, kept.EndColumn}),
                  (QList<int>{after.StartLine, after.StartColumn, after.EndLine, after.EndColumn}));
+        // The whole command is one undo step, which brings back the selection as it was.
+        editor.UndoLast();
+        QCOMPARE(editor.Text(), QStringLiteral("l0\nl1\nl2\nl3\nl4\nl5\nl6\n;l7"));
+        QVERIFY(!editor.UndoAvailable());
+        const Range undone = editor.GetSelection(false);
+        QCOMPARE((QList<int>{undone.StartLine, undone.StartColumn, undone.EndLine, undone.EndColumn}),
+                 (QList<int>{selection.StartLine, selection.StartColumn, selection.EndLine, selection.EndColumn}));
     }
 
     void uncommentBlock() {
@@ -237,6 +244,15 @@ private slots:
         const Range after = editor.GetSelection(true);
         QCOMPARE(after.StartLine, 0);
         QCOMPARE(after.EndLine, 4);
+        editor.UndoLast();
+        QCOMPARE(editor.Text(), QStringLiteral("\t;lda #1\n  ;; two\nlda #1 ; keep\n;x\n"));
+        QVERIFY(!editor.UndoAvailable());
+        // With nothing to remove it leaves no step of its own: Undo takes back the edit before.
+        editor.InsertText(QStringLiteral("X"), {2, 0});
+        editor.SetSelection({2, 0, 3, 0}, false);
+        UncommentBlock(editor);
+        editor.UndoLast();
+        QCOMPARE(editor.Text(), QStringLiteral("\t;lda #1\n  ;; two\nlda #1 ; keep\n;x\n"));
     }
 
     void stampVersion_data() {
@@ -261,9 +277,11 @@ private slots:
         editor.SetText(text);
         QCOMPARE(StampVersion(editor), number);
         QCOMPARE(editor.Text(), expected);
-        while (editor.UndoAvailable())
-            editor.UndoLast();
+        QVERIFY(editor.ModifiedFlag());
+        editor.UndoLast();
         QCOMPARE(editor.Text(), text);
+        QVERIFY(!editor.UndoAvailable());
+        QVERIFY(!editor.ModifiedFlag());
     }
 
     void stampVersionKeepsTheViewAndTheSelection() {

@@ -1,0 +1,59 @@
+#include "ColorScheme.h"
+
+#include "modUtils.h"
+#include "platform/EditorControl.h"
+#include "platform/SettingsStore.h"
+
+#include <QApplication>
+#include <QPalette>
+
+namespace {
+
+constexpr int Navy = 0x800000;
+constexpr int System = -1;
+
+} // namespace
+
+const ColorSlot ColorSlots[15] = {
+    // key, colour class, background, row caption, example word, Default button's colour, offered
+    {"ClrBookmark", ClrClassBookmark, false, "Bookmarks", "Bookmark", System, false},
+    {"ClrBookmarkBk", ClrClassBookmarkBk, true, "Bookmarks background", "Bookmark", System, false},
+    {"ClrComment", ClrClassComment, false, "Comments", "Comment", 0x008000, true},
+    {"ClrCommentBk", ClrClassCommentBk, true, "Comments background", "Comment", System, true},
+    {"ClrKeyword", ClrClassKeyword, false, "Keywords", "Keyword", Navy, true},
+    {"ClrKeywordBk", ClrClassKeywordBk, true, "Keywords background", "Keyword", System, true},
+    {"ClrNumber", ClrClassNumber, false, "Numbers", "Number", 0x000000, true},
+    {"ClrNumberBk", ClrClassNumberBk, true, "Numbers background", "Number", System, true},
+    {"ClrOperator", ClrClassOperator, false, "Operators", "Operator", 0x0000FF, true},
+    {"ClrOperatorBk", ClrClassOperatorBk, true, "Operators background", "Operator", System, true},
+    {"ClrString", ClrClassString, false, "Strings", "String", 0x800080, true},
+    {"ClrStringBk", ClrClassStringBk, true, "Strings background", "String", System, true},
+    {"ClrText", ClrClassText, false, "Texts", "Text", 0x000000, true},
+    {"ClrTextBk", ClrClassTextBk, true, "Texts background", "Text", System, true},
+    {"ClrWindow", ClrClassWindow, true, "Windows background", nullptr, System, false},
+};
+
+int RgbFromColor(const QColor &color) { return color.red() | (color.green() << 8) | (color.blue() << 16); }
+
+QColor ColorFromRgb(int rgb) { return QColor(rgb & 255, (rgb >> 8) & 255, (rgb >> 16) & 255); }
+
+int SystemColor(const ColorSlot &slot) {
+    return RgbFromColor(QApplication::palette().color(slot.Background ? QPalette::Base : QPalette::Text));
+}
+
+qint64 StoredColor(const SettingsStore &settings, const ColorSlot &slot) {
+    return RoundHalfEven(
+        NumericValue(settings.ReadOption(QLatin1String(slot.Key), QString::number(ColorSentinel))));
+}
+
+void ApplyStoredColors(const SettingsStore &settings, EditorControl &editor) {
+    for (const ColorSlot &slot : ColorSlots) {
+        const qint64 stored = StoredColor(settings, slot);
+        if (stored > NoColorAbove)
+            continue;
+        int color = static_cast<int>(stored);
+        if (stored < 0)
+            color = slot.ColorClass == ClrClassKeyword ? Navy : SystemColor(slot);
+        editor.SetColor(slot.ColorClass, color);
+    }
+}
