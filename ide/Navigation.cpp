@@ -20,18 +20,6 @@ constexpr int HistoryLength = 50;
 
 Navigation::Navigation(frmEdit &window, DocumentManager &documents)
     : QObject(&window), m_window(window), m_documents(documents) {
-    m_goToDefinition = new QAction(QStringLiteral("Go to &Definition"), &window);
-    m_goToDefinition->setObjectName(QStringLiteral("actGoToDefinition"));
-    m_goToDefinition->setShortcut(QKeySequence(Qt::Key_F12));
-    connect(m_goToDefinition, &QAction::triggered, this, &Navigation::GoToDefinition);
-    m_goBack = new QAction(QStringLiteral("Go &Back"), &window);
-    m_goBack->setObjectName(QStringLiteral("actGoBack"));
-    m_goBack->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
-    connect(m_goBack, &QAction::triggered, this, &Navigation::GoBack);
-    // Reached while the menu bar is hidden too.
-    window.addAction(m_goToDefinition);
-    window.addAction(m_goBack);
-
     connect(&documents, &DocumentManager::ControlClicked, this, [this](EditorControl *editor, Position) {
         if (m_documents.IsValid(m_documents.Current()) && m_documents.Editor(m_documents.Current()) == editor)
             GoToDefinition();

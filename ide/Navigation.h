@@ -12,7 +12,6 @@
 #include <optional>
 
 class DocumentManager;
-class QAction;
 class frmEdit;
 
 class Navigation : public QObject {
@@ -32,9 +31,6 @@ public:
     QString HoverText(int index, const Position &at);
     SymbolValues &Values() { return m_values; }
 
-    QAction *GoToDefinitionAction() const { return m_goToDefinition; }
-    QAction *GoBackAction() const { return m_goBack; }
-
 private:
     struct Place {
         QPointer<EditorControl> Editor;
@@ -51,6 +47,4 @@ private:
     DocumentManager &m_documents;
     SymbolValues m_values;
     QList<Place> m_history;
-    QAction *m_goToDefinition;
-    QAction *m_goBack;
 };

@@ -174,6 +174,7 @@ void frmEdit::CreateMenus() {
 
     CreateCompileMenu();
     CreateToolMenus();
+    CreateBuildOutput();
 
     // The keys the menus bind work with the menu bar hidden as well.
     addActions({mnuFileNew, mnuFileOpen});
@@ -320,6 +321,8 @@ void frmEdit::SetMenuCaptions() {
     mnuEditFindNext->setText(QStringLiteral("Find &Next") + tab + QStringLiteral("F3"));
     mnuEditFindPrevious->setText(QStringLiteral("Find Pre&vious") + tab + QStringLiteral("Shift+F3"));
     mnuEditReplace->setText(QStringLiteral("&Replace") + tab + QStringLiteral("Ctrl+Alt+F3"));
+    mnuCompileNextError->setText(QStringLiteral("&Next error") + tab + ShortcutText(QStringLiteral("NextError")));
+    mnuCompilePrevError->setText(QStringLiteral("&Previous error") + tab + ShortcutText(QStringLiteral("PrevError")));
 }
 
 void frmEdit::ApplyViewOptions() {

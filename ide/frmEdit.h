@@ -10,6 +10,7 @@
 
 #include "BuildResult.h"
 
+class BuildOutput;
 class DocumentManager;
 class EditorControl;
 class Navigation;
@@ -118,6 +119,13 @@ public:
     // Outside programs start through the launcher; tests record instead.
     void SetLauncher(Launcher &launcher) { m_launcher = &launcher; }
 
+    // Every diagnostic of the last build (frmEditDiagnostics.cpp): the "Build output" panel, its
+    // entries walked round in either direction, and the margin marks of the lines in error.
+    BuildOutput &BuildOutputPanel() { return *m_buildOutput; }
+    void NextError();
+    void PreviousError();
+    void GotoListedError(int row);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -143,6 +151,11 @@ private:
     // While a build runs, the action waits for its end; answers whether it was put off.
     bool PutOffUntilBuilt(std::function<void()> action);
     void CreateToolMenus();
+    void CreateBuildOutput();
+    void ListBuildDiagnostics(const QString &resultFile, int assemblerChoice, int builtIndex, const QString &folder);
+    void ShowErrorMarks();
+    // The emulator's arguments: VICE also gets the program's labels for its monitor.
+    QStringList EmulatorArguments(const QString &emulator, const QString &programFile);
 
     SettingsStore &m_settings;
     Prompts &m_prompts;
@@ -195,6 +208,9 @@ private:
     QAction *mnuCompileRun;
     QAction *mnuCompileR[3];
     QAction *mnuCompileRunWith[5];
+    QAction *mnuCompileNextError;
+    QAction *mnuCompilePrevError;
+    BuildOutput *m_buildOutput;
     int m_assemblerChoice = 0;
     int m_emulatorChoice = 0;
     bool m_building = false;

@@ -5,6 +5,7 @@
 
 #include "Definitions.h"
 #include "DocumentManager.h"
+#include "EditingModules.h"
 #include "Navigation.h"
 #include "SymbolValues.h"
 #include "frmEdit.h"
@@ -111,7 +112,14 @@ private:
         m_store = std::make_unique<SettingsStore>(
             std::make_unique<QSettings>(Path(QStringLiteral("config/Marlinde.ini")), QSettings::IniFormat),
             std::make_unique<QSettings>(Path(QStringLiteral("config/marlinde.ini")), QSettings::IniFormat));
-        m_window = std::make_unique<frmEdit>(*m_store, m_prompts, StartupModules{}, file);
+        // The keys as shipped: F12 and Alt+Left are bindings of shortcut.ini.
+        StartupModules modules;
+        AddEditingModules(modules);
+        auto loadShortcuts = modules.LoadShortcuts;
+        modules.LoadShortcuts = [=](frmEdit &window, const QString &) {
+            loadShortcuts(window, QStringLiteral(PROGRAM_FOLDER_PATH "shortcut.ini"));
+        };
+        m_window = std::make_unique<frmEdit>(*m_store, m_prompts, modules, file);
         m_window->show();
         if (!QTest::qWaitForWindowExposed(m_window.get()))
             qFatal("the main window did not show");
@@ -207,14 +215,14 @@ private slots:
         // F12 on "border" in main.asm opens defs.inc, which was not open, at its definition.
         Caret(6, 6);
         QTest::keyClick(text, Qt::Key_F12);
-        QCOMPARE(CurrentName(), QStringLiteral("defs.inc"));
+        QTRY_COMPARE(CurrentName(), QStringLiteral("defs.inc"));
         QCOMPARE(Selection().StartLine, 0);
         QCOMPARE(Current().SelectedText(), QStringLiteral("border"));
         QVERIFY(!Docs().IsModified(Docs().Current()));
 
         // Alt+Left returns to the place it was asked from.
         QTest::keyClick(Current().focusProxy(), Qt::Key_Left, Qt::AltModifier);
-        QCOMPARE(CurrentName(), QStringLiteral("main.asm"));
+        QTRY_COMPARE(CurrentName(), QStringLiteral("main.asm"));
         QCOMPARE(Selection().StartLine, 6);
         QCOMPARE(Selection().StartColumn, 6);
 
@@ -230,8 +238,8 @@ private slots:
         // A name defined twice offers both places; choosing the second goes there.
         Caret(7, 2);
         QTest::keyClick(Current().focusProxy(), Qt::Key_F12);
+        QTRY_VERIFY(m_window->findChild<QMenu *>(QStringLiteral("definitionChoices")));
         auto *menu = m_window->findChild<QMenu *>(QStringLiteral("definitionChoices"));
-        QVERIFY(menu);
         QTRY_VERIFY(menu->isVisible());
         QCOMPARE(menu->actions().size(), 2);
         QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("main.asm:9   twice nop"));
@@ -241,16 +249,16 @@ private slots:
 
         // Back twice: to the "twice" on line 7, then to the Ctrl+click on line 5.
         QTest::keyClick(Current().focusProxy(), Qt::Key_Left, Qt::AltModifier);
-        QCOMPARE(Selection().StartLine, 7);
+        QTRY_COMPARE(Selection().StartLine, 7);
         QTest::keyClick(Current().focusProxy(), Qt::Key_Left, Qt::AltModifier);
-        QCOMPARE(Selection().StartLine, 5);
+        QTRY_COMPARE(Selection().StartLine, 5);
 
         // A name without a definition says so and stays.
         Caret(5, 2); // "sta", an instruction
         QTest::keyClick(Current().focusProxy(), Qt::Key_F12);
+        QTRY_COMPARE(m_window->findChild<QLabel *>(QStringLiteral("panelMessage"))->text(),
+                     QStringLiteral("No definition of sta found."));
         QCOMPARE(CurrentName(), QStringLiteral("main.asm"));
-        QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("panelMessage"))->text(),
-                 QStringLiteral("No definition of sta found."));
     }
 
     void hoverShowsValuesOfTheLastSuccessfulBuild() {
