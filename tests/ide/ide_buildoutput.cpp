@@ -1,6 +1,6 @@
 // Every diagnostic of a build, listed and walked; the marks of the lines in error; values on hover
-// after a build; and VICE's monitor labels on Compile and Run. The real qorv builds, in this
-// test's program folder; a recorder stands in for the emulator start.
+// after a build; and VICE's monitor labels on Compile and Run. The real qorv builds, from this
+// test's own program folder; a recorder stands in for the emulator start.
 
 #include "TestSupport.h"
 
