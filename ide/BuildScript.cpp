@@ -48,7 +48,8 @@ QString BuildScriptText(int assemblerChoice, const QString &program, const Build
         command += QStringLiteral("-65 -q ") + FileArgument(names.FileName);
         break;
     default:
-        command += FileArgument(names.FileName) + QStringLiteral(" -i -n");
+        // -g: the debug file gives the values shown on hover and the labels for VICE's monitor.
+        command += FileArgument(names.FileName) + QStringLiteral(" -i -n -g");
         break;
     }
     return Script(names.Folder, command);

@@ -70,6 +70,9 @@ void DocumentManager::Connect(const Document &document) {
             m_panels.Line->setText(QString::number(Editor(m_current)->GetSelection(true).StartLine) + QLatin1Char(' '));
     });
     connect(document.Editor, &EditorControl::KeyDown, this, &DocumentManager::KeyDown);
+    connect(document.Editor, &EditorControl::TextChanged, this, &DocumentManager::TextChanged);
+    connect(document.Editor, &EditorControl::ControlClicked, this, &DocumentManager::ControlClicked);
+    connect(document.Editor, &EditorControl::Hovered, this, &DocumentManager::Hovered);
 }
 
 int DocumentManager::IndexOfEditor(const EditorControl *editor) const {
@@ -194,6 +197,7 @@ void DocumentManager::SetModified(int index, bool modified) {
         m_panels.Modified->setText(modified ? QStringLiteral("*") : QString());
         m_panels.Modified->setToolTip(modified ? QStringLiteral("Modified") : QStringLiteral("Unmodified"));
     }
+    emit ModifiedSet(index, modified);
 }
 
 bool DocumentManager::IsModified(int index) const { return IsValid(index) && m_documents[index].Modified; }

@@ -7,7 +7,8 @@
 #include <QString>
 #include <vector>
 
-class EditorControl;
+#include "platform/EditorControl.h"
+
 class QLabel;
 class QToolBar;
 class QWidget;
@@ -58,6 +59,10 @@ public:
 
 signals:
     void KeyDown(EditorControl *editor, int keyCode, int shift);
+    void TextChanged(EditorControl *editor);
+    void ModifiedSet(int index, bool modified);
+    void ControlClicked(EditorControl *editor, Position at);
+    void Hovered(EditorControl *editor, Position at);
 
 private:
     struct Document {

@@ -18,6 +18,8 @@ inline constexpr OptionSetting AssemblerType{"AssemblerType", ""};
 inline constexpr OptionSetting EmulatorType{"EmulatorType", ""};
 // Followed by the emulator choice; when present, names the program that choice starts.
 inline constexpr const char *EmulatorProgram = "EmulatorProgram";
+// EmulatorIsVice0 to 4: "1" when that choice's program, its name starting with "x", is a VICE emulator.
+inline constexpr const char *EmulatorIsVice = "EmulatorIsVice";
 inline constexpr OptionSetting Versioning{"Versioning", "0"};   // on only for "1"
 inline constexpr OptionSetting MenuBar{"MenuBar", "1"};         // off only for "0"
 inline constexpr OptionSetting ToolBar{"ToolBar", "1"};         // off only for "0"

@@ -1,6 +1,7 @@
 #include "Shortcuts.h"
 
 #include "DocumentManager.h"
+#include "Navigation.h"
 #include "TextFile.h"
 #include "frmEdit.h"
 
@@ -76,6 +77,10 @@ const Command Commands[] = {
     {"exit", [](frmEdit &w) { w.close(); }},
     {"save", [](frmEdit &w) { w.SaveDocument(w.Documents().Current(), false); }},
     {"saveas", [](frmEdit &w) { w.SaveDocument(w.Documents().Current(), true); }},
+    {"nexterror", [](frmEdit &w) { w.NextError(); }},
+    {"preverror", [](frmEdit &w) { w.PreviousError(); }},
+    {"gotodefinition", [](frmEdit &w) { w.Navigator().GoToDefinition(); }},
+    {"goback", [](frmEdit &w) { w.Navigator().GoBack(); }},
 };
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "CommentVersion.h"
 #include "DocumentManager.h"
+#include "Navigation.h"
+#include "Recovery.h"
 #include "Settings.h"
 #include "modUtils.h"
 #include "platform/EditorControl.h"
@@ -85,10 +87,12 @@ frmEdit::frmEdit(SettingsStore &settings, Prompts &prompts, StartupModules modul
     });
     CreateActions();
     CreateMenus();
+    m_navigation = new Navigation(*this, *m_documents);
     m_client->installEventFilter(this);
     Toolbar1->installEventFilter(this);
 
     RunStartupSequence(commandLineFile);
+    m_recovery = new Recovery(*m_documents, Recovery::DefaultFolder(), this);
 }
 
 frmEdit::~frmEdit() = default;
@@ -170,6 +174,7 @@ void frmEdit::CreateMenus() {
 
     CreateCompileMenu();
     CreateToolMenus();
+    CreateBuildOutput();
 
     // The keys the menus bind work with the menu bar hidden as well.
     addActions({mnuFileNew, mnuFileOpen});
@@ -316,6 +321,8 @@ void frmEdit::SetMenuCaptions() {
     mnuEditFindNext->setText(QStringLiteral("Find &Next") + tab + QStringLiteral("F3"));
     mnuEditFindPrevious->setText(QStringLiteral("Find Pre&vious") + tab + QStringLiteral("Shift+F3"));
     mnuEditReplace->setText(QStringLiteral("&Replace") + tab + QStringLiteral("Ctrl+Alt+F3"));
+    mnuCompileNextError->setText(QStringLiteral("&Next error") + tab + ShortcutText(QStringLiteral("NextError")));
+    mnuCompilePrevError->setText(QStringLiteral("&Previous error") + tab + ShortcutText(QStringLiteral("PrevError")));
 }
 
 void frmEdit::ApplyViewOptions() {
@@ -388,6 +395,8 @@ void frmEdit::showEvent(QShowEvent *event) {
         m_shown = true;
         windowHandle()->installEventFilter(this); // to learn when it is on screen
         Activate();
+        // Asked once the window is there to show the restored documents in.
+        QTimer::singleShot(0, this, [this] { OfferLeftCopies(*this, *m_recovery); });
     }
 }
 

@@ -10,8 +10,11 @@
 
 #include "BuildResult.h"
 
+class BuildOutput;
 class DocumentManager;
 class EditorControl;
+class Navigation;
+class Recovery;
 class Launcher;
 class Prompts;
 class QAction;
@@ -57,6 +60,8 @@ public:
     // The folder of the running program, ending in "/".
     static QString ProgramFolder();
     QString LastFile() const { return m_lastFile; }
+    Navigation &Navigator() { return *m_navigation; }
+    Recovery &Recoverer() { return *m_recovery; }
 
     // The window's activation: after it is first shown, and when the program's own modal form closes.
     void Activate();
@@ -114,6 +119,13 @@ public:
     // Outside programs start through the launcher; tests record instead.
     void SetLauncher(Launcher &launcher) { m_launcher = &launcher; }
 
+    // Every diagnostic of the last build (frmEditDiagnostics.cpp): the "Build output" panel, its
+    // entries walked round in either direction, and the margin marks of the lines in error.
+    BuildOutput &BuildOutputPanel() { return *m_buildOutput; }
+    void NextError();
+    void PreviousError();
+    void GotoListedError(int row);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -139,6 +151,11 @@ private:
     // While a build runs, the action waits for its end; answers whether it was put off.
     bool PutOffUntilBuilt(std::function<void()> action);
     void CreateToolMenus();
+    void CreateBuildOutput();
+    void ListBuildDiagnostics(const QString &resultFile, int assemblerChoice, int builtIndex, const QString &folder);
+    void ShowErrorMarks();
+    // The emulator's arguments: VICE also gets the program's labels for its monitor.
+    QStringList EmulatorArguments(const QString &emulator, const QString &programFile);
 
     SettingsStore &m_settings;
     Prompts &m_prompts;
@@ -154,6 +171,8 @@ private:
     QTimer *m_clock;
     QFrame *lineDiv[4];
     DocumentManager *m_documents;
+    Navigation *m_navigation;
+    Recovery *m_recovery;
 
     QMenu *mnuFile;
     QMenu *mnuEdit;
@@ -189,6 +208,9 @@ private:
     QAction *mnuCompileRun;
     QAction *mnuCompileR[3];
     QAction *mnuCompileRunWith[5];
+    QAction *mnuCompileNextError;
+    QAction *mnuCompilePrevError;
+    BuildOutput *m_buildOutput;
     int m_assemblerChoice = 0;
     int m_emulatorChoice = 0;
     bool m_building = false;

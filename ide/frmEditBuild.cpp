@@ -323,7 +323,9 @@ bool frmEdit::RunBuild(int index, int assemblerChoice, QString &step, QString *p
     step = QStringLiteral("Successful");
     // What a reader that cannot tell leaves: the built file, no line.
     BuildDiagnostic result{QString(), names.FileName, -1};
-    if (!IsSuccessful(resultFile, assemblerChoice, &result)) {
+    const bool success = IsSuccessful(resultFile, assemblerChoice, &result);
+    ListBuildDiagnostics(resultFile, assemblerChoice, index, names.Folder);
+    if (!success) {
         GotoErrorLine(result, index, names.Folder);
         step = QStringLiteral("Done");
         return false;
@@ -448,7 +450,8 @@ bool frmEdit::RunInEmulator(const QString &programFile) {
                               settingKey + QStringLiteral(" in section [Options] of ") + store + QLatin1Char('.'));
         return false;
     }
-    if (!m_launcher->StartDetached(emulator, {programFile}, QFileInfo(programFile).absolutePath())) {
+    if (!m_launcher->StartDetached(emulator, EmulatorArguments(emulator, programFile),
+                                   QFileInfo(programFile).absolutePath())) {
         m_prompts.Message(Prompts::Icon::Warning, QStringLiteral("Error - Emulator not started"),
                           QStringLiteral("The emulator could not be started.\r\nFile name: ") + emulator);
         return false;

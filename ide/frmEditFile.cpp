@@ -92,6 +92,7 @@ bool frmEdit::LoadFile(const QString &path) {
     }
     m_documents->SetModified(current, false);
     m_documents->SetTabFile(current, fullPath);
+    ShowErrorMarks(); // a file the last build named gets its marks when opened
     m_documents->SetFileDigest(current, FileDigest(fullPath));
     m_documents->UpdateWindowCaption();
 

@@ -10,6 +10,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QVBoxLayout>
@@ -64,6 +65,9 @@ ColorTarget TargetOf(int colorClass) {
 }
 
 constexpr int BookmarkMarker = 0;
+constexpr int ErrorMarker = 1;
+constexpr int ErrorMargin = 1;
+constexpr int HoverDelayMilliseconds = 500;
 
 const QByteArray ByteOrderMark("\xEF\xBB\xBF");
 
@@ -122,6 +126,25 @@ EditorControl::EditorControl(QWidget *parent) : QWidget(parent), m_sci(new QsciS
     connect(m_sci, &QsciScintilla::cursorPositionChanged, this, [this](int, int) { emit SelectionChanged(this); });
     connect(m_sci, &QsciScintilla::selectionChanged, this, [this] { emit SelectionChanged(this); });
     m_sci->installEventFilter(this);
+
+    m_sci->markerDefine(QsciScintilla::Circle, ErrorMarker);
+    m_sci->setMarkerBackgroundColor(QColor(0xD0, 0x20, 0x20), ErrorMarker);
+    m_sci->setMarginMarkerMask(ErrorMargin, 1 << ErrorMarker);
+    m_sci->setMarginSensitivity(ErrorMargin, false);
+    connect(m_sci, &QsciScintilla::textChanged, this, [this] { emit TextChanged(this); });
+    m_sci->SendScintilla(QsciScintilla::SCI_SETMOUSEDWELLTIME, HoverDelayMilliseconds);
+    connect(m_sci, &QsciScintillaBase::SCN_DWELLSTART, this, [this](int, int x, int y) {
+        // Only over the text itself, not beside the end of a line or below the last one.
+        const long position = m_sci->SendScintilla(QsciScintilla::SCI_POSITIONFROMPOINTCLOSE,
+                                                   static_cast<unsigned long>(x), static_cast<long>(y));
+        if (position < 0)
+            return;
+        Position at;
+        m_sci->lineIndexFromPosition(static_cast<int>(position), &at.Line, &at.Column);
+        emit Hovered(this, at);
+    });
+    connect(m_sci, &QsciScintillaBase::SCN_DWELLEND, this, [this](int, int, int) { HideTip(); });
+    m_sci->viewport()->installEventFilter(this);
 }
 
 EditorControl::~EditorControl() { delete m_find; }
@@ -131,6 +154,21 @@ void EditorControl::RegisterLanguage(const QString &name, const LanguageDefiniti
 }
 
 bool EditorControl::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_sci->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && mouse->modifiers() == Qt::ControlModifier) {
+            const QPoint point = mouse->position().toPoint();
+            const long position = m_sci->SendScintilla(QsciScintilla::SCI_POSITIONFROMPOINTCLOSE,
+                                                       static_cast<unsigned long>(point.x()), static_cast<long>(point.y()));
+            if (position >= 0) {
+                Position at;
+                m_sci->lineIndexFromPosition(static_cast<int>(position), &at.Line, &at.Column);
+                SetSelection({at.Line, at.Column, at.Line, at.Column}, false);
+                emit ControlClicked(this, at);
+                return true;
+            }
+        }
+    }
     if (watched == m_sci && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const int code = VirtualKeyCode(key->key(), key->modifiers());
@@ -453,4 +491,43 @@ void EditorControl::ApplyFont() {
 void EditorControl::SetLanguage(const QString &name) {
     m_language = name;
     m_lexer->SetDefinition(Languages().value(name));
+}
+
+void EditorControl::ShowTip(const Position &at, const QString &text) {
+    m_tip = text;
+    const QByteArray bytes = text.toUtf8();
+    m_sci->SendScintilla(QsciScintilla::SCI_CALLTIPSHOW, static_cast<uintptr_t>(PositionOf(at.Line, at.Column)),
+                         bytes.constData());
+}
+
+void EditorControl::hideEvent(QHideEvent *event) {
+    // The tip is a window of its own: it would stay over the next document's text.
+    HideTip();
+    QWidget::hideEvent(event);
+}
+
+void EditorControl::HideTip() {
+    m_tip.clear();
+    m_sci->SendScintilla(QsciScintilla::SCI_CALLTIPCANCEL);
+}
+
+QString EditorControl::TipText() const {
+    return m_sci->SendScintilla(QsciScintilla::SCI_CALLTIPACTIVE) ? m_tip : QString();
+}
+
+void EditorControl::SetErrorLines(const QList<int> &lines) {
+    m_sci->markerDeleteAll(ErrorMarker);
+    for (int line : lines)
+        if (line >= 0 && line < LineCount())
+            m_sci->markerAdd(line, ErrorMarker);
+    // The margin shows only while there is something to mark.
+    m_sci->setMarginWidth(ErrorMargin, lines.isEmpty() ? 0 : m_sci->fontMetrics().height());
+}
+
+QList<int> EditorControl::ErrorLines() const {
+    QList<int> lines;
+    for (int line = m_sci->markerFindNext(0, 1 << ErrorMarker); line >= 0;
+         line = m_sci->markerFindNext(line + 1, 1 << ErrorMarker))
+        lines << line;
+    return lines;
 }

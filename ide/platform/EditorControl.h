@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -143,7 +144,21 @@ public:
     QString Language() const { return m_language; }
     void SetLanguage(const QString &name);
 
+    // Beyond the component contract: a tip beside the text, the margin marks of the lines that hold
+    // errors, and the notifications that navigation and values on hover need.
+    void ShowTip(const Position &at, const QString &text);
+    void HideTip();
+    // The tip shown, or "" when none is.
+    QString TipText() const;
+    void SetErrorLines(const QList<int> &lines);
+    QList<int> ErrorLines() const;
+
 signals:
+    void TextChanged(EditorControl *editor);
+    // A click with Ctrl held, on the text at that place.
+    void ControlClicked(EditorControl *editor, Position at);
+    // The mouse rests over the text at that place.
+    void Hovered(EditorControl *editor, Position at);
     // Key code is a Windows virtual-key code; shift bits are 1 Shift, 2 Ctrl, 4 Alt.
     void KeyDown(EditorControl *editor, int keyCode, int shift);
     void ModifiedChanged(EditorControl *editor);
@@ -151,6 +166,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     QByteArray Bytes() const;
@@ -170,6 +186,7 @@ private:
     QHash<int, int> m_colors;
     EditorFont m_font;
     QString m_language;
+    QString m_tip;
     bool m_byteOrderMark = false;
     int m_undoDepth = 0;
     bool m_undoGroupEdited = false;

@@ -233,13 +233,13 @@ private slots:
         QTest::addColumn<int>("choice");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("command");
-        QTest::newRow("qorv") << 0 << "/w/d/game.asm" << "'/p/qorv' 'game.asm' -i -n >RESULT.TMP";
+        QTest::newRow("qorv") << 0 << "/w/d/game.asm" << "'/p/qorv' 'game.asm' -i -n -g >RESULT.TMP";
         QTest::newRow("dasm, output named after the stem")
             << 1 << "/w/d/my.game.asm" << "'/p/qorv' 'my.game.asm' -v1 '-omy.game.BIN' >RESULT.TMP";
         QTest::newRow("tasm") << 2 << "/w/d/game.asm" << "'/p/qorv' -65 -q 'game.asm' >RESULT.TMP";
         QTest::newRow("a name that looks like an option") << 0 << "/w/d/-n.asm"
-                                                           << "'/p/qorv' './-n.asm' -i -n >RESULT.TMP";
-        QTest::newRow("quote in the name") << 0 << "/w/d/it's.asm" << "'/p/qorv' 'it'\\''s.asm' -i -n >RESULT.TMP";
+                                                           << "'/p/qorv' './-n.asm' -i -n -g >RESULT.TMP";
+        QTest::newRow("quote in the name") << 0 << "/w/d/it's.asm" << "'/p/qorv' 'it'\\''s.asm' -i -n -g >RESULT.TMP";
     }
     void scriptText() {
         QFETCH(int, choice);

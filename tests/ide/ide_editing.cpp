@@ -33,7 +33,8 @@ const QStringList KnownCommands = {
     QStringLiteral("newfile"),          QStringLiteral("generatesinetable"), QStringLiteral("gotonexttab"),
     QStringLiteral("gotoprevtab"),      QStringLiteral("gotoline"),          QStringLiteral("help"),
     QStringLiteral("converttopetscii"), QStringLiteral("exit"),              QStringLiteral("save"),
-    QStringLiteral("saveas"),
+    QStringLiteral("saveas"),           QStringLiteral("nexterror"),         QStringLiteral("preverror"),
+    QStringLiteral("gotodefinition"),   QStringLiteral("goback"),
 };
 
 } // namespace

@@ -148,7 +148,8 @@ private slots:
                               QStringLiteral("C&onvert to PETSCII\t"), QStringLiteral("&Generate sine\t")}));
         QCOMPARE(Captions(Menu("mnuView")),
                  (QStringList{QStringLiteral("&Menu bar"), QStringLiteral("&Toolbar"), QStringLiteral("Toolbar Te&xt"),
-                              QStringLiteral("&Status bar"), QStringLiteral("-"), QStringLiteral("Select &Colors..."),
+                              QStringLiteral("&Status bar"), QStringLiteral("&Build output"), QStringLiteral("-"),
+                              QStringLiteral("Select &Colors..."),
                               QStringLiteral("Select &Font...")}));
         // Only New and Open bind keys of their own.
         for (QAction *action : window.findChildren<QAction *>())

@@ -1,6 +1,7 @@
 # Installs the build into a fresh prefix and checks what a user gets: the program folder with both
 # programs and the help pages, the commands in bin, the desktop entry, and an installed qorv that
-# assembles the example. Run with -DBUILD=<build folder> -DSOURCE=<source folder> -DWORK=<scratch>.
+# assembles the example and a qorv-vice that converts its debug file. Run with -DBUILD=<build folder>
+# -DSOURCE=<source folder> -DWORK=<scratch>.
 cmake_minimum_required(VERSION 3.25)
 set(prefix ${WORK}/prefix)
 file(REMOVE_RECURSE ${WORK})
@@ -19,13 +20,13 @@ function(require path)
 endfunction()
 
 set(folder ${prefix}/lib/marlinde)
-foreach(file qorv QORV.HTM OPCODES.HTM MARLINDE.HTM TEDREGS.HTM KEYS.HTM)
+foreach(file qorv qorv-vice QORV.HTM OPCODES.HTM MARLINDE.HTM TEDREGS.HTM KEYS.HTM)
   require(${folder}/${file})
 endforeach()
 require(${prefix}/share/man/man1/qorv.1)
 
 # A program finds its folder through its real file, so bin/qorv and bin/marlinde must lead there.
-set(programs qorv)
+set(programs qorv qorv-vice)
 if(EXISTS ${folder}/marlinde)
   list(APPEND programs marlinde)
   require(${prefix}/share/applications/marlinde.desktop)
@@ -49,7 +50,7 @@ endforeach()
 
 # The installed assembler, started through bin, assembles the example.
 file(COPY ${SOURCE}/examples/hello.asm DESTINATION ${WORK}/example)
-execute_process(COMMAND ${prefix}/bin/qorv hello.asm WORKING_DIRECTORY ${WORK}/example
+execute_process(COMMAND ${prefix}/bin/qorv hello.asm -g WORKING_DIRECTORY ${WORK}/example
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "installed qorv failed on hello.asm (status ${status}):\n${output}")
@@ -57,5 +58,12 @@ endif()
 file(READ ${WORK}/example/hello.bin head LIMIT 2 HEX)
 if(NOT head STREQUAL "0110")
   message(FATAL_ERROR "hello.bin starts with ${head}, not with the load address $1001")
+endif()
+# And the installed converter turns its debug file into VICE monitor labels.
+execute_process(COMMAND ${prefix}/bin/qorv-vice hello.dbg hello.vs WORKING_DIRECTORY ${WORK}/example
+                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+file(READ ${WORK}/example/hello.vs labels)
+if(NOT status EQUAL 0 OR NOT labels MATCHES "^al C:[0-9a-f][0-9a-f][0-9a-f][0-9a-f] \\.")
+  message(FATAL_ERROR "installed qorv-vice failed on hello.dbg (status ${status}):\n${output}${labels}")
 endif()
 file(REMOVE_RECURSE ${WORK})
