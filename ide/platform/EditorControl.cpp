@@ -1,5 +1,6 @@
 #include "platform/EditorControl.h"
 
+#include "platform/AssistiveTechnology.h"
 #include "platform/FindReplaceDialog.h"
 #include "platform/SourceLexer.h"
 #include "platform/VirtualKeys.h"
@@ -122,6 +123,7 @@ EditorControl::EditorControl(QWidget *parent) : QWidget(parent), m_sci(new QsciS
                 m_undoneSelection = m_undoSelections[token];
                 QMetaObject::invokeMethod(this, &EditorControl::RestoreUndoneSelection, Qt::QueuedConnection);
             });
+    FollowAssistiveTechnology(m_sci);
     connect(m_sci, &QsciScintilla::modificationChanged, this, [this](bool) { emit ModifiedChanged(this); });
     connect(m_sci, &QsciScintilla::cursorPositionChanged, this, [this](int, int) { emit SelectionChanged(this); });
     connect(m_sci, &QsciScintilla::selectionChanged, this, [this] { emit SelectionChanged(this); });

@@ -7,6 +7,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -178,6 +179,64 @@ private slots:
         QVERIFY(editor.UndoAvailable());
         editor.UndoLast();
         QCOMPARE(editor.Text(), QStringLiteral("abc"));
+    }
+
+    // Without a screen reader the core keeps text changes from its accessibility layer, which counts
+    // every character before each one; a reader starting up gets the text, its changes and the caret
+    // in characters from then on, and editors opened while it runs get them from the start.
+    void screenReaderGetsTheEditorWhenItStarts() {
+        struct ReaderStops {
+            ~ReaderStops() { QAccessible::setActive(false); }
+        } stops;
+        EditorControl editor;
+        editor.SetText(QStringLiteral("\u00e9t\u00e9\n")); // 4 characters, 6 bytes
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        auto *sci = editor.findChild<QsciScintilla *>();
+        QSignalSpy changes(sci, &QsciScintilla::textChanged);
+        const auto typeAtEnd = [&](const QString &keys) {
+            editor.SetSelection({9, 99, 9, 99}, true);
+            QTest::keyClicks(KeyTarget(editor), keys);
+            editor.repaint();
+        };
+
+        typeAtEnd(QStringLiteral("a"));
+        QCOMPARE(changes.count(), 0);
+        QVERIFY(!QAccessible::queryAccessibleInterface(sci)->textInterface());
+
+        QAccessible::setActive(true);
+        typeAtEnd(QStringLiteral("b"));
+        QCOMPARE(changes.count(), 1);
+        QAccessibleTextInterface *reader = QAccessible::queryAccessibleInterface(sci)->textInterface();
+        QVERIFY(reader);
+        QCOMPARE(reader->characterCount(), 6);
+        QCOMPARE(reader->text(0, 6), QStringLiteral("\u00e9t\u00e9\nab"));
+        QCOMPARE(reader->cursorPosition(), 6);
+        editor.UndoLast();
+        QVERIFY(changes.count() > 1);
+        const int reported = changes.count();
+        const QString undone = editor.Text();
+        QVERIFY(!undone.endsWith(QLatin1Char('b')));
+        QCOMPARE(reader->text(0, reader->characterCount()), undone);
+        {
+            EditorControl opened;
+            opened.SetText(QStringLiteral("x"));
+            QAccessibleTextInterface *text =
+                QAccessible::queryAccessibleInterface(opened.findChild<QsciScintilla *>())->textInterface();
+            QVERIFY(text);
+            QCOMPARE(text->text(0, 1), QStringLiteral("x"));
+        }
+
+        QAccessible::setActive(false);
+        typeAtEnd(QStringLiteral("c"));
+        QCOMPARE(changes.count(), reported);
+        QVERIFY(!QAccessible::queryAccessibleInterface(sci)->textInterface());
+        QCOMPARE(editor.Text(), undone + QLatin1Char('c'));
+        QVERIFY(editor.ModifiedFlag());
+        while (editor.UndoAvailable())
+            editor.UndoLast();
+        QCOMPARE(editor.Text(), QStringLiteral("\u00e9t\u00e9\n"));
+        QVERIFY(!editor.ModifiedFlag());
     }
 
     void selections() {
