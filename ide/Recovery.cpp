@@ -82,6 +82,9 @@ Recovery::Recovery(DocumentManager &documents, const QString &folder, QObject *p
 }
 
 Recovery::~Recovery() {
+    // Removals already asked for must happen before the thread goes, or their copies would be
+    // offered again at the next start.
+    WaitForWrites();
     m_thread->quit();
     m_thread->wait();
     for (const Copy &copy : std::as_const(m_copies))

@@ -112,10 +112,26 @@ EditorControl::EditorControl(QWidget *parent) : QWidget(parent), m_sci(new QsciS
     ApplyFont();
 
     // A grouped command ends with a step of its own that names the selection it started from.
+    // Text changes are heard before they are made: the reports after them stay off while no screen
+    // reader needs them (see AssistiveTechnology.cpp), so TextChanged goes out once the change is done.
     m_sci->SendScintilla(QsciScintilla::SCI_SETMODEVENTMASK,
-                         m_sci->SendScintilla(QsciScintilla::SCI_GETMODEVENTMASK) | QsciScintilla::SC_MOD_CONTAINER);
+                         m_sci->SendScintilla(QsciScintilla::SCI_GETMODEVENTMASK) | QsciScintilla::SC_MOD_CONTAINER |
+                             QsciScintilla::SC_MOD_BEFOREINSERT | QsciScintilla::SC_MOD_BEFOREDELETE);
     connect(m_sci, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int, int type, const char *, int, int, int, int, int, int token, int) {
+                if (type & (QsciScintilla::SC_MOD_BEFOREINSERT | QsciScintilla::SC_MOD_BEFOREDELETE)) {
+                    if (!m_textChangeQueued) {
+                        m_textChangeQueued = true;
+                        QMetaObject::invokeMethod(
+                            this,
+                            [this] {
+                                m_textChangeQueued = false;
+                                emit TextChanged(this);
+                            },
+                            Qt::QueuedConnection);
+                    }
+                    return;
+                }
                 if (!(type & QsciScintilla::SC_MOD_CONTAINER) || !(type & QsciScintilla::SC_PERFORMED_UNDO) ||
                     token < 0 || token >= static_cast<int>(m_undoSelections.size()))
                     return;
@@ -133,7 +149,6 @@ EditorControl::EditorControl(QWidget *parent) : QWidget(parent), m_sci(new QsciS
     m_sci->setMarkerBackgroundColor(QColor(0xD0, 0x20, 0x20), ErrorMarker);
     m_sci->setMarginMarkerMask(ErrorMargin, 1 << ErrorMarker);
     m_sci->setMarginSensitivity(ErrorMargin, false);
-    connect(m_sci, &QsciScintilla::textChanged, this, [this] { emit TextChanged(this); });
     m_sci->SendScintilla(QsciScintilla::SCI_SETMOUSEDWELLTIME, HoverDelayMilliseconds);
     connect(m_sci, &QsciScintillaBase::SCN_DWELLSTART, this, [this](int, int x, int y) {
         // Only over the text itself, not beside the end of a line or below the last one.

@@ -193,6 +193,7 @@ private:
     Range m_undoGroupSelection;
     std::vector<Range> m_undoSelections; // before each grouped command; a history step holds the index
     std::optional<Range> m_undoneSelection;
+    bool m_textChangeQueued = false; // a TextChanged is on its way
 };
 
 // The edits one command makes while this lives are one undo step.
