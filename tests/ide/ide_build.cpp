@@ -7,15 +7,10 @@
 #include "frmEdit.h"
 #include "platform/EditorControl.h"
 #include "platform/Launcher.h"
-#include "platform/SettingsStore.h"
 
-#include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QSettings>
 #include <QTimer>
-#include <memory>
 
 namespace {
 

@@ -9,15 +9,9 @@
 #include "frmEdit.h"
 #include "platform/EditorControl.h"
 #include "platform/Launcher.h"
-#include "platform/SettingsStore.h"
 
-#include <QAction>
-#include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QSettings>
 #include <QTreeWidget>
-#include <memory>
 
 namespace {
 

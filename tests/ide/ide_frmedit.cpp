@@ -6,14 +6,11 @@
 #include "DocumentManager.h"
 #include "frmEdit.h"
 #include "platform/EditorControl.h"
-#include "platform/SettingsStore.h"
 #include "tabButtonBorder.h"
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -21,7 +18,6 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QWindow>
-#include <memory>
 
 class FrmEditTest : public QObject, private WindowFixture {
     Q_OBJECT

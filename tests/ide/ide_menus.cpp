@@ -11,22 +11,17 @@
 #include "frmEdit.h"
 #include "platform/EditorControl.h"
 #include "platform/FindReplaceDialog.h"
-#include "platform/SettingsStore.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDir>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSettings>
 #include <QTimer>
 #include <QToolBar>
-#include <memory>
 
 namespace {
 

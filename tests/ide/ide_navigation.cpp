@@ -10,7 +10,6 @@
 #include "SymbolValues.h"
 #include "frmEdit.h"
 #include "platform/EditorControl.h"
-#include "platform/SettingsStore.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QAction>
@@ -19,8 +18,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
-#include <QSettings>
-#include <memory>
 
 namespace {
 

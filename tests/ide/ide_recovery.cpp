@@ -8,14 +8,11 @@
 #include "Recovery.h"
 #include "frmEdit.h"
 #include "platform/EditorControl.h"
-#include "platform/SettingsStore.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QSettings>
-#include <memory>
 
 namespace {
 

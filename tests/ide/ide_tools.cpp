@@ -8,14 +8,9 @@
 #include "frmEdit.h"
 #include "modCompiler.h"
 #include "platform/EditorControl.h"
-#include "platform/SettingsStore.h"
 
 #include <QAction>
-#include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QSettings>
-#include <memory>
 
 namespace {
 
