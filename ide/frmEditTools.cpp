@@ -22,14 +22,20 @@ namespace {
 constexpr int VersionMajor = 1;
 constexpr int VersionMinor = 0;
 
-// The lines a generator reads: those of a selection over several lines, without an end line the
-// selection only touches at column 0; otherwise the caret's line.
-void GeneratorLines(const EditorControl &editor, int *first, int *last) {
-    const Range range = editor.GetSelection(true);
+// The current document's editor (null without one) and the lines a generator reads in it: those of
+// a selection over several lines, without an end line the selection only touches at column 0;
+// otherwise the caret's line.
+EditorControl *GeneratorLines(DocumentManager &documents, int *first, int *last) {
+    const int current = documents.Current();
+    if (!documents.IsValid(current))
+        return nullptr;
+    EditorControl *editor = documents.Editor(current);
+    const Range range = editor->GetSelection(true);
     *first = range.StartLine;
     *last = range.EndLine;
     if (range.EndLine > range.StartLine && range.EndColumn == 0)
         --*last;
+    return editor;
 }
 
 // The parameter text of a line: blanks and one leading ";" taken off.
@@ -69,26 +75,22 @@ void frmEdit::CreateToolMenus() {
 }
 
 void frmEdit::ConvertSelectionToPetscii() {
-    const int current = m_documents->Current();
-    if (!m_documents->IsValid(current))
-        return;
-    EditorControl &editor = *m_documents->Editor(current);
-    const int choice = AssemblerChoice();
     int first, last;
-    GeneratorLines(editor, &first, &last);
+    EditorControl *const editor = GeneratorLines(*m_documents, &first, &last);
+    if (!editor)
+        return;
+    const int choice = AssemblerChoice();
     // From the bottom up, so that each data line lands below its own text line.
     for (int line = last; line >= first; --line)
-        editor.InsertLine(line + 1, PetsciiDataLine(editor.GetLineText(line).mid(1), choice));
+        editor->InsertLine(line + 1, PetsciiDataLine(editor->GetLineText(line).mid(1), choice));
 }
 
 void frmEdit::GenerateSineTables() {
-    const int current = m_documents->Current();
-    if (!m_documents->IsValid(current))
-        return;
-    EditorControl &editor = *m_documents->Editor(current);
-    const int choice = AssemblerChoice();
     int first, last;
-    GeneratorLines(editor, &first, &last);
+    EditorControl *const editor = GeneratorLines(*m_documents, &first, &last);
+    if (!editor)
+        return;
+    const int choice = AssemblerChoice();
     // Every parameter line is read before any table goes in, so no table is read as parameters;
     // in a selection over several lines, lines that are not parameter lines are passed over.
     struct Job {
@@ -97,7 +99,7 @@ void frmEdit::GenerateSineTables() {
     };
     QList<Job> jobs;
     for (int line = first; line <= last; ++line) {
-        const QString text = SineParameterText(editor.GetLineText(line));
+        const QString text = SineParameterText(editor->GetLineText(line));
         if (!IsSineParameterLine(text))
             continue;
         Job job{line, {}};
@@ -132,7 +134,7 @@ void frmEdit::GenerateSineTables() {
     for (int j = static_cast<int>(jobs.size()) - 1; j >= 0; --j) {
         const QStringList lines = tables[j].split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         for (int k = 0; k < lines.size(); ++k)
-            editor.InsertLine(jobs[j].Line + 1 + k, lines[k]);
+            editor->InsertLine(jobs[j].Line + 1 + k, lines[k]);
     }
     Status(SineStatusText(jobs.first().Parameters));
 }

@@ -7,15 +7,10 @@
 #include "frmEdit.h"
 #include "platform/EditorControl.h"
 #include "platform/Launcher.h"
-#include "platform/SettingsStore.h"
 
-#include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QSettings>
 #include <QTimer>
-#include <memory>
 
 namespace {
 
@@ -34,11 +29,6 @@ public:
     }
 };
 
-QByteArray ReadAll(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
 const QByteArray Banner = "QORV Assembler for R6502 [1.40].  (c) the qorv project\n";
 
 // Twelve lines; line 12 ($1234 into an immediate operand) is out of range.
@@ -50,50 +40,14 @@ const QByteArray MainWithError = "        org $1000\n"
 
 } // namespace
 
-class BuildTest : public QObject {
+class BuildTest : public QObject, private WindowFixture {
     Q_OBJECT
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    ScriptedPrompts m_prompts;
     RecordingLauncher m_launcher;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<frmEdit> m_window;
     QString m_emulator;
 
-    QString Path(const QString &name) const { return m_dir->filePath(name); }
-
-    QString Write(const QString &name, const QByteArray &bytes) {
-        const QString path = Path(name);
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            qFatal("cannot write the fixture %s", qPrintable(path));
-        file.write(bytes);
-        return path;
-    }
-
-    std::unique_ptr<SettingsStore> OpenStore() {
-        return std::make_unique<SettingsStore>(
-            std::make_unique<QSettings>(Path(QStringLiteral("config/Marlinde.ini")), QSettings::IniFormat),
-            std::make_unique<QSettings>(Path(QStringLiteral("config/marlinde.ini")), QSettings::IniFormat));
-    }
-
-    void Store(const QString &key, const QString &value) { OpenStore()->WriteSetting(key, value, "Options"); }
-    QString Stored(const QString &key) {
-        return QSettings(Path(QStringLiteral("config/Marlinde.ini")), QSettings::IniFormat)
-            .value(QStringLiteral("Options/") + key)
-            .toString();
-    }
-
     frmEdit &Start(const QString &file = QString()) {
-        m_window.reset();
-        m_store = OpenStore();
-        m_window = std::make_unique<frmEdit>(*m_store, m_prompts, StartupModules{}, file);
-        m_window->SetLauncher(m_launcher);
-        m_window->show();
-        if (!QTest::qWaitForWindowExposed(m_window.get()))
-            qFatal("the main window did not show");
-        return *m_window;
+        return WindowFixture::Start(file, {}, [this](frmEdit &window) { window.SetLauncher(m_launcher); });
     }
 
     // Opens the file in a new tab, as Open does; answers its index.
@@ -103,11 +57,6 @@ private:
         return Docs().Current();
     }
 
-    DocumentManager &Docs() { return m_window->Documents(); }
-    EditorControl &Editor(int index) { return *Docs().Editor(index); }
-    QAction *Action(const QString &name) { return m_window->findChild<QAction *>(name); }
-    void Trigger(const QString &name) { Action(name)->trigger(); }
-    QString Message() { return m_window->findChild<QLabel *>(QStringLiteral("panelMessage"))->text(); }
     QList<int> Selection(int index) {
         const Range r = Editor(index).GetSelection(true);
         return {r.StartLine, r.StartColumn, r.EndLine, r.EndColumn};
@@ -118,14 +67,13 @@ private:
 
 private slots:
     void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_prompts = ScriptedPrompts();
+        NewFolder(false);
         m_launcher.Launches.clear();
         m_emulator = Write(QStringLiteral("emu/plus4"), "#!/bin/sh\n");
         QFile::setPermissions(m_emulator, QFile::permissions(m_emulator) | QFile::ExeOwner);
         Store(QStringLiteral("EmulatorProgram0"), m_emulator);
     }
-    void cleanup() { m_window.reset(); }
+    void cleanup() { CloseAll(); }
 
     // Whatever the name holds, the assembler gets it and the shell runs nothing else; the program
     // file is found and named after what the assembler wrote, and the emulator starts on it.

@@ -9,15 +9,9 @@
 #include "frmEdit.h"
 #include "platform/EditorControl.h"
 #include "platform/Launcher.h"
-#include "platform/SettingsStore.h"
 
-#include <QAction>
-#include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QSettings>
 #include <QTreeWidget>
-#include <memory>
 
 namespace {
 
@@ -31,11 +25,6 @@ public:
         return true;
     }
 };
-
-QByteArray ReadAll(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 // Four errors, two in the main file and one in each include file, printed in the order read.
 const QByteArray Main = " org $1000\n"          // 1
@@ -57,50 +46,20 @@ char *toString(const Entry &entry) { return QTest::toString(entry.File + QLatin1
 
 } // namespace
 
-class BuildOutputTest : public QObject {
+class BuildOutputTest : public QObject, private WindowFixture {
     Q_OBJECT
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    ScriptedPrompts m_prompts;
     RecordingLauncher m_launcher;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<frmEdit> m_window;
 
-    QString Path(const QString &name) const { return m_dir->filePath(name); }
-    QString Write(const QString &name, const QByteArray &bytes) {
-        const QString path = Path(name);
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            qFatal("cannot write the fixture %s", qPrintable(path));
-        file.write(bytes);
-        return path;
-    }
     QString Program(const QString &name) {
         const QString path = Write(QStringLiteral("emu/") + name, "#!/bin/sh\n");
         QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
         return path;
     }
-    std::unique_ptr<SettingsStore> OpenStore() {
-        return std::make_unique<SettingsStore>(
-            std::make_unique<QSettings>(Path(QStringLiteral("config/Marlinde.ini")), QSettings::IniFormat),
-            std::make_unique<QSettings>(Path(QStringLiteral("config/marlinde.ini")), QSettings::IniFormat));
-    }
-    void Store(const QString &key, const QString &value) { OpenStore()->WriteSetting(key, value, "Options"); }
-
     frmEdit &Start(const QString &file) {
-        m_store = OpenStore();
-        m_window = std::make_unique<frmEdit>(*m_store, m_prompts, StartupModules{}, file);
-        m_window->SetLauncher(m_launcher);
-        m_window->show();
-        if (!QTest::qWaitForWindowExposed(m_window.get()))
-            qFatal("the main window did not show");
-        return *m_window;
+        return WindowFixture::Start(file, {}, [this](frmEdit &window) { window.SetLauncher(m_launcher); });
     }
-    DocumentManager &Docs() { return m_window->Documents(); }
     BuildOutput &Output() { return m_window->BuildOutputPanel(); }
-    void Trigger(const char *name) { m_window->findChild<QAction *>(QLatin1String(name))->trigger(); }
-    QString Message() { return m_window->findChild<QLabel *>(QStringLiteral("panelMessage"))->text(); }
     int IndexOf(const QString &name) {
         for (int i = 0; i < Docs().Count(); ++i)
             if (Docs().TabName(i) == name)
@@ -120,13 +79,12 @@ private:
 
 private slots:
     void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_prompts = ScriptedPrompts();
+        NewFolder(false);
         m_launcher = RecordingLauncher();
     }
     void cleanup() {
         QCOMPARE(m_prompts.Unscripted, 0);
-        m_window.reset();
+        CloseAll();
     }
 
     void everyErrorIsListedMarkedAndWalked() {

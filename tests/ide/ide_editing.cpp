@@ -17,15 +17,6 @@ Q_DECLARE_METATYPE(std::vector<StyledRun>)
 
 namespace {
 
-QString WriteFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes) {
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(path));
-    file.write(bytes);
-    return path;
-}
-
 // Every command a shortcut may name.
 const QStringList KnownCommands = {
     QStringLiteral("addcomment"),       QStringLiteral("removecomment"),     QStringLiteral("compilecurrent"),
@@ -129,7 +120,7 @@ private slots:
     void shortcutFileOnDisk() {
         QTemporaryDir dir;
         ShortcutTable table;
-        table.Load(WriteFile(dir, QStringLiteral("crlf.ini"), "F7 = CompileCurrent\r\nCTRL+S=Save\r\n"));
+        table.Load(WriteFixture(dir.filePath(QStringLiteral("crlf.ini")), "F7 = CompileCurrent\r\nCTRL+S=Save\r\n"));
         QCOMPARE(table.Bindings().size(), size_t(2));
         QCOMPARE(table.Bindings()[0].Command, QStringLiteral("CompileCurrent"));
         QCOMPARE(table.ShortcutText(QStringLiteral("Save")), QStringLiteral("Ctrl+S"));
@@ -166,9 +157,9 @@ private slots:
         QCOMPARE(TrimBlanks(QStringLiteral("\r a\n")), QStringLiteral("\r a\n")); // only spaces and tabs
         QTemporaryDir dir;
         QStringList lines;
-        QVERIFY(ReadTextLines(WriteFile(dir, QStringLiteral("t"), "\xEF\xBB\xBF" "a\r\n\r\nb\nc"), &lines));
+        QVERIFY(ReadTextLines(WriteFixture(dir.filePath(QStringLiteral("t")), "\xEF\xBB\xBF" "a\r\n\r\nb\nc"), &lines));
         QCOMPARE(lines, (QStringList{QStringLiteral("a"), QString(), QStringLiteral("b"), QStringLiteral("c")}));
-        QVERIFY(ReadTextLines(WriteFile(dir, QStringLiteral("e"), ""), &lines));
+        QVERIFY(ReadTextLines(WriteFixture(dir.filePath(QStringLiteral("e")), ""), &lines));
         QVERIFY(lines.isEmpty());
         QVERIFY(!ReadTextLines(dir.filePath(QStringLiteral("none")), &lines));
     }
@@ -237,8 +228,8 @@ private slots:
         QVERIFY(snippets.size() >= 6);
         QTemporaryDir dir;
         for (const Snippet &snippet : snippets) {
-            const QString source =
-                WriteFile(dir, QStringLiteral("snippet.asm"), snippet.Lines.join(QLatin1Char('\n')).toUtf8() + '\n');
+            const QString source = WriteFixture(dir.filePath(QStringLiteral("snippet.asm")),
+                                                snippet.Lines.join(QLatin1Char('\n')).toUtf8() + '\n');
             QProcess qorv;
             qorv.setWorkingDirectory(dir.path());
             qorv.start(QStringLiteral(PROGRAM_FOLDER_PATH "qorv"),

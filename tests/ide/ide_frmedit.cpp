@@ -6,14 +6,11 @@
 #include "DocumentManager.h"
 #include "frmEdit.h"
 #include "platform/EditorControl.h"
-#include "platform/SettingsStore.h"
 #include "tabButtonBorder.h"
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -21,72 +18,16 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QWindow>
-#include <memory>
 
-namespace {
-
-QByteArray ReadAll(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-} // namespace
-
-class FrmEditTest : public QObject {
+class FrmEditTest : public QObject, private WindowFixture {
     Q_OBJECT
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    ScriptedPrompts m_prompts;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<frmEdit> m_window;
-
-    QString Path(const QString &name) const { return m_dir->filePath(name); }
-
-    QString Write(const QString &name, const QByteArray &bytes) {
-        const QString path = Path(name);
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            qFatal("cannot write the fixture %s", qPrintable(path));
-        file.write(bytes);
-        return path;
-    }
-
-    std::unique_ptr<SettingsStore> OpenStore() {
-        return std::make_unique<SettingsStore>(
-            std::make_unique<QSettings>(Path(QStringLiteral("config/Marlinde.ini")), QSettings::IniFormat),
-            std::make_unique<QSettings>(Path(QStringLiteral("config/marlinde.ini")), QSettings::IniFormat));
-    }
-
-    // What was stored, read as another program would.
-    QString Stored(const QString &file, const QString &key) {
-        return QSettings(Path(QStringLiteral("config/") + file), QSettings::IniFormat).value(key).toString();
-    }
-
-    void Store(const QString &key, const QString &value, const QString &section = QStringLiteral("Options")) {
-        OpenStore()->WriteSetting(key, value, section);
-    }
-
-    frmEdit &Start(const QString &commandLineFile = QString(), StartupModules modules = {}) {
-        m_store = OpenStore();
-        m_window = std::make_unique<frmEdit>(*m_store, m_prompts, std::move(modules), commandLineFile);
-        m_window->show();
-        if (!QTest::qWaitForWindowExposed(m_window.get()))
-            qFatal("the main window did not show");
-        return *m_window;
-    }
-
     // Closes the window as its close box does; answers whether it closed.
     bool CloseWindow() {
         m_window->close();
         return !m_window->isVisible();
     }
 
-    DocumentManager &Docs() { return m_window->Documents(); }
-    EditorControl &Editor(int index) { return *Docs().Editor(index); }
-    void Trigger(const char *action) { m_window->findChild<QAction *>(QLatin1String(action))->trigger(); }
-    QAction *Action(const char *name) { return m_window->findChild<QAction *>(QLatin1String(name)); }
-    QLabel *Panel(const char *name) { return m_window->findChild<QLabel *>(QLatin1String(name)); }
     QWidget *Client() { return m_window->centralWidget(); }
     QToolBar *Toolbar() { return m_window->findChild<QToolBar *>(QStringLiteral("Toolbar1")); }
 
@@ -100,16 +41,11 @@ private:
     }
 
 private slots:
-    void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QDir::setCurrent(m_dir->path());
-        m_prompts = ScriptedPrompts();
-    }
+    void init() { NewFolder(true); }
 
     void cleanup() {
         QCOMPARE(m_prompts.Unscripted, 0);
-        m_window.reset();
-        m_store.reset();
+        CloseAll();
     }
 
     void startsWithAnEmptyStore() {

@@ -11,22 +11,17 @@
 #include "frmEdit.h"
 #include "platform/EditorControl.h"
 #include "platform/FindReplaceDialog.h"
-#include "platform/SettingsStore.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDir>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSettings>
 #include <QTimer>
 #include <QToolBar>
-#include <memory>
 
 namespace {
 
@@ -57,41 +52,13 @@ QStringList Captions(const QMenu *menu) {
 
 } // namespace
 
-class MenusTest : public QObject {
+class MenusTest : public QObject, private WindowFixture {
     Q_OBJECT
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    ScriptedPrompts m_prompts;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<frmEdit> m_window;
-
-    QString Write(const QString &name, const QByteArray &bytes) {
-        const QString path = m_dir->filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            qFatal("cannot write the fixture %s", qPrintable(path));
-        file.write(bytes);
-        return path;
-    }
-
-    std::unique_ptr<SettingsStore> OpenStore() {
-        return std::make_unique<SettingsStore>(
-            std::make_unique<QSettings>(m_dir->filePath(QStringLiteral("Marlinde.ini")), QSettings::IniFormat),
-            std::make_unique<QSettings>(m_dir->filePath(QStringLiteral("marlinde.ini")), QSettings::IniFormat));
-    }
-    QString Stored(const QString &key) {
-        return QSettings(m_dir->filePath(QStringLiteral("Marlinde.ini")), QSettings::IniFormat)
-            .value(QStringLiteral("Options/") + key)
-            .toString();
-    }
-    void Store(const QString &key, const QString &value) {
-        OpenStore()->WriteSetting(key, value, QStringLiteral("Options"));
-    }
-
     // The window with the real editing tools, reading the given files in place of the shipped ones.
     frmEdit &Start(const QByteArray &shortcuts = Shortcuts, const QByteArray &autocode = QByteArray()) {
         const QString shortcutFile = Write(QStringLiteral("shortcut.ini"), shortcuts);
-        const QString autocodeFile = autocode.isNull() ? m_dir->filePath(QStringLiteral("missing.ini"))
+        const QString autocodeFile = autocode.isNull() ? Path(QStringLiteral("missing.ini"))
                                                        : Write(QStringLiteral("autocode.ini"), autocode);
         StartupModules modules;
         AddEditingModules(modules);
@@ -99,32 +66,18 @@ private:
         modules.LoadShortcuts = [=](frmEdit &window, const QString &) { loadShortcuts(window, shortcutFile); };
         auto loadAutoCode = modules.LoadAutoCode;
         modules.LoadAutoCode = [=](frmEdit &window, const QString &) { loadAutoCode(window, autocodeFile); };
-        m_store = OpenStore();
-        m_window = std::make_unique<frmEdit>(*m_store, m_prompts, modules, QString());
-        m_window->show();
-        if (!QTest::qWaitForWindowExposed(m_window.get()))
-            qFatal("the main window did not show");
-        return *m_window;
+        return WindowFixture::Start(QString(), modules);
     }
 
-    DocumentManager &Docs() { return m_window->Documents(); }
-    EditorControl &Editor(int index) { return *Docs().Editor(index); }
     QWidget *Keys(int index) { return Editor(index).focusProxy(); }
-    QAction *Action(const char *name) { return m_window->findChild<QAction *>(QLatin1String(name)); }
     QMenu *Menu(const char *name) { return m_window->findChild<QMenu *>(QLatin1String(name)); }
-    void Trigger(const char *name) { Action(name)->trigger(); }
 
 private slots:
-    void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QDir::setCurrent(m_dir->path());
-        m_prompts = ScriptedPrompts();
-    }
+    void init() { NewFolder(true); }
 
     void cleanup() {
         QCOMPARE(m_prompts.Unscripted, 0);
-        m_window.reset();
-        m_store.reset();
+        CloseAll();
     }
 
     void menuTreeAndToolbar() {

@@ -10,7 +10,6 @@
 #include "SymbolValues.h"
 #include "frmEdit.h"
 #include "platform/EditorControl.h"
-#include "platform/SettingsStore.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QAction>
@@ -19,8 +18,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
-#include <QSettings>
-#include <memory>
 
 namespace {
 
@@ -65,24 +62,9 @@ char *toString(const Place &place) {
 
 } // namespace
 
-class NavigationTest : public QObject {
+class NavigationTest : public QObject, private WindowFixture {
     Q_OBJECT
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    ScriptedPrompts m_prompts;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<frmEdit> m_window;
-
-    QString Path(const QString &name) const { return m_dir->filePath(name); }
-    QString Write(const QString &name, const QByteArray &bytes) {
-        const QString path = Path(name);
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            qFatal("cannot write the fixture %s", qPrintable(path));
-        file.write(bytes);
-        return path;
-    }
     void WriteProgram() {
         Write(QStringLiteral("main.asm"), MainSource);
         Write(QStringLiteral("defs.inc"), DefsSource);
@@ -109,9 +91,6 @@ private:
     }
 
     frmEdit &Start(const QString &file) {
-        m_store = std::make_unique<SettingsStore>(
-            std::make_unique<QSettings>(Path(QStringLiteral("config/Marlinde.ini")), QSettings::IniFormat),
-            std::make_unique<QSettings>(Path(QStringLiteral("config/marlinde.ini")), QSettings::IniFormat));
         // The keys as shipped: F12 and Alt+Left are bindings of shortcut.ini.
         StartupModules modules;
         AddEditingModules(modules);
@@ -119,13 +98,8 @@ private:
         modules.LoadShortcuts = [=](frmEdit &window, const QString &) {
             loadShortcuts(window, QStringLiteral(PROGRAM_FOLDER_PATH "shortcut.ini"));
         };
-        m_window = std::make_unique<frmEdit>(*m_store, m_prompts, modules, file);
-        m_window->show();
-        if (!QTest::qWaitForWindowExposed(m_window.get()))
-            qFatal("the main window did not show");
-        return *m_window;
+        return WindowFixture::Start(file, modules);
     }
-    DocumentManager &Docs() { return m_window->Documents(); }
     EditorControl &Current() { return *Docs().Editor(Docs().Current()); }
     QString CurrentName() { return Docs().TabName(Docs().Current()); }
     void Caret(int line, int column) { Current().SetSelection({line, column, line, column}, true); }
@@ -142,16 +116,13 @@ private:
 
 private slots:
     void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QDir::setCurrent(m_dir->path());
-        m_prompts = ScriptedPrompts();
+        NewFolder(true);
         qputenv("INCLUDE", Path(QStringLiteral("inc")).toLocal8Bit());
     }
 
     void cleanup() {
         QCOMPARE(m_prompts.Unscripted, 0);
-        m_window.reset();
-        m_store.reset();
+        CloseAll();
     }
 
     void findsEveryKindOfDefinition() {

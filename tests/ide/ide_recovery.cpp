@@ -8,21 +8,13 @@
 #include "Recovery.h"
 #include "frmEdit.h"
 #include "platform/EditorControl.h"
-#include "platform/SettingsStore.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QSettings>
-#include <memory>
 
 namespace {
-
-QByteArray ReadAll(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 // CR LF line ends and text beyond ASCII, which a copy must keep as they are.
 const QByteArray Original = "; Version: 1\r\nstart lda #0\r\n sta $ff15 ; \xc3\xa9t\xc3\xa9\r\n";
@@ -30,32 +22,24 @@ const QByteArray Edit = "; ch\xc3\xa4nged ";
 
 } // namespace
 
-class RecoveryTest : public QObject {
+class RecoveryTest : public QObject, private WindowFixture {
     Q_OBJECT
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    ScriptedPrompts m_prompts;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<frmEdit> m_window;
-
-    QString Path(const QString &name) const { return m_dir->filePath(name); }
     QString RecoveryFolder() const { return Recovery::DefaultFolder(); }
     QStringList Left(const char *pattern) const {
         return QDir(RecoveryFolder()).entryList({QLatin1String(pattern)}, QDir::Files);
     }
 
     frmEdit &Start(const QString &file = QString()) {
-        m_store = std::make_unique<SettingsStore>(
-            std::make_unique<QSettings>(Path(QStringLiteral("config/Marlinde.ini")), QSettings::IniFormat),
-            std::make_unique<QSettings>(Path(QStringLiteral("config/marlinde.ini")), QSettings::IniFormat));
-        m_window = std::make_unique<frmEdit>(*m_store, m_prompts, StartupModules{}, file);
-        m_window->show();
-        if (!QTest::qWaitForWindowExposed(m_window.get()))
-            qFatal("the main window did not show");
+        WindowFixture::Start(file);
         QTest::qWait(0); // the offer is made once the window shows
         return *m_window;
     }
-    DocumentManager &Docs() { return m_window->Documents(); }
+
+    static bool WriteOriginal(const QString &file) {
+        QFile out(file);
+        return out.open(QIODevice::WriteOnly) && out.write(Original) == Original.size();
+    }
 
     // Runs the child program to its "copied"; with "crash" it is then killed.
     int RunChild(const QString &mode, const QString &file) {
@@ -86,16 +70,13 @@ private:
 
 private slots:
     void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QDir::setCurrent(m_dir->path());
-        m_prompts = ScriptedPrompts();
+        NewFolder(true);
         QDir(RecoveryFolder()).removeRecursively();
     }
 
     void cleanup() {
         QCOMPARE(m_prompts.Unscripted, 0);
-        m_window.reset();
-        m_store.reset();
+        CloseAll();
     }
 
     void copiesFollowEditsAndGoWithSaveAndClose() {
@@ -125,10 +106,7 @@ private slots:
 
     void aKilledRunsEditIsOfferedBackByteForByte() {
         const QString file = Path(QStringLiteral("game.asm"));
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(Original);
-        out.close();
+        QVERIFY(WriteOriginal(file));
         RunChild(QStringLiteral("crash"), file);
         QCOMPARE(Left("*.rec").size(), 1);
 
@@ -159,10 +137,7 @@ private slots:
 
     void noDiscardsAndCancelKeeps() {
         const QString file = Path(QStringLiteral("game.asm"));
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(Original);
-        out.close();
+        QVERIFY(WriteOriginal(file));
         RunChild(QStringLiteral("crash"), file);
 
         m_prompts.Answers = {Prompts::Answer::Cancel};
@@ -182,10 +157,7 @@ private slots:
 
     void aCleanExitLeavesNothing() {
         const QString file = Path(QStringLiteral("game.asm"));
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(Original);
-        out.close();
+        QVERIFY(WriteOriginal(file));
         QCOMPARE(RunChild(QStringLiteral("exit"), file), 0);
         QCOMPARE(Left("*"), QStringList());
         Start();

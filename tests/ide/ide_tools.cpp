@@ -8,14 +8,9 @@
 #include "frmEdit.h"
 #include "modCompiler.h"
 #include "platform/EditorControl.h"
-#include "platform/SettingsStore.h"
 
 #include <QAction>
-#include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QSettings>
-#include <memory>
 
 namespace {
 
@@ -31,44 +26,30 @@ QString Table(const QString &parameters, int choice = 0) {
 
 } // namespace
 
-class ToolsTest : public QObject {
+class ToolsTest : public QObject, private WindowFixture {
     Q_OBJECT
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    ScriptedPrompts m_prompts;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<frmEdit> m_window;
     QList<QUrl> m_opened;
 
     frmEdit &Start(const QString &assemblerType = QString()) {
-        m_store = std::make_unique<SettingsStore>(
-            std::make_unique<QSettings>(m_dir->filePath(QStringLiteral("Marlinde.ini")), QSettings::IniFormat),
-            std::make_unique<QSettings>(m_dir->filePath(QStringLiteral("marlinde.ini")), QSettings::IniFormat));
         if (!assemblerType.isNull())
-            m_store->WriteSetting(QStringLiteral("AssemblerType"), assemblerType, QStringLiteral("Options"));
-        m_window = std::make_unique<frmEdit>(*m_store, m_prompts, StartupModules{}, QString());
-        m_window->SetHelpOpener([this](const QUrl &address) { m_opened << address; });
-        m_window->show();
-        if (!QTest::qWaitForWindowExposed(m_window.get()))
-            qFatal("the main window did not show");
-        return *m_window;
+            Store(QStringLiteral("AssemblerType"), assemblerType);
+        return WindowFixture::Start(QString(), {}, [this](frmEdit &window) {
+            window.SetHelpOpener([this](const QUrl &address) { m_opened << address; });
+        });
     }
 
-    EditorControl &Editor() { return *m_window->Documents().Editor(0); }
-    void Trigger(const char *action) { m_window->findChild<QAction *>(QLatin1String(action))->trigger(); }
-    QString StatusText() { return m_window->findChild<QLabel *>(QStringLiteral("panelMessage"))->text(); }
+    EditorControl &Editor() { return WindowFixture::Editor(0); }
 
 private slots:
     void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_prompts = ScriptedPrompts();
+        NewFolder(false);
         m_opened.clear();
     }
 
     void cleanup() {
         QCOMPARE(m_prompts.Unscripted, 0);
-        m_window.reset();
-        m_store.reset();
+        CloseAll();
     }
 
     void petsciiDataLines_data() {
@@ -229,7 +210,7 @@ private slots:
         Editor().SetSelection({1, 0, 1, 0}, false);
         Trigger("mnuEditGenerateSine");
         QCOMPARE(Editor().Text(), QStringLiteral("start\n\t; 4,1,2 \n\tDC.B $03,$04,$03,$02\nnext"));
-        QCOMPARE(StatusText(), QStringLiteral("Generated sine table: 4, 1, 2,0"));
+        QCOMPARE(Message(), QStringLiteral("Generated sine table: 4, 1, 2,0"));
 
         // CR LF document, parameter line last, no leading ";".
         Editor().SetText(QStringLiteral("x\r\n20,0,1"));
@@ -243,14 +224,14 @@ private slots:
         Editor().SetSelection({0, 0, 3, 0}, false);
         Trigger("mnuEditGenerateSine");
         QCOMPARE(Editor().Text(), QStringLiteral(";2,0,1\n\tDC.B $01,$01\ntext\n;1,0,5\n\tDC.B $05\n"));
-        QCOMPARE(StatusText(), QStringLiteral("Generated sine table: 2, 0, 1,0"));
+        QCOMPARE(Message(), QStringLiteral("Generated sine table: 2, 0, 1,0"));
         QCOMPARE(m_prompts.Log.size(), 0);
 
         // Wavelength 0: nothing inserted, still reported.
         Editor().SetText(QStringLiteral("; 0\n"));
         Trigger("mnuEditGenerateSine");
         QCOMPARE(Editor().Text(), QStringLiteral("; 0\n"));
-        QCOMPARE(StatusText(), QStringLiteral("Generated sine table: 0, 64, 0,0"));
+        QCOMPARE(Message(), QStringLiteral("Generated sine table: 0, 64, 0,0"));
     }
 
     void sineCommandRefusals() {
