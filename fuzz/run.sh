@@ -14,7 +14,7 @@ python3 fuzz/case_seeds.py tests/asm/cases "$root/cases"
 extra=()
 [ "$target" = source ] && extra+=(-dict="$PWD/fuzz/qorv.dict")
 /usr/bin/time -o "$root/logs/$target.time" -a -f "$target: %e s wall, %U s user, %S s system" \
-  nice -n 19 "$root/fuzz/fuzz_$target" -max_len=65536 -timeout=5 -rss_limit_mb=1024 -malloc_limit_mb=512 \
+  nice -n 19 "$root/fuzz/fuzz_$target" -max_len=65536 -len_control=0 -timeout=5 -rss_limit_mb=1024 -malloc_limit_mb=512 \
     -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 -max_total_time="$seconds" \
     -artifact_prefix="$root/artifacts/$target-" "${extra[@]}" \
     "$root/corpus/$target" "$root/cases/$target" "$PWD/fuzz/seeds/$target" \
