@@ -434,7 +434,7 @@ void Generator::Resolve(int s) {
         for (int t = 0; t < T; ++t) {
             if (!la.test(t) || !next.count(t)) continue;
             auto p = std::find_if(preferShift.begin(), preferShift.end(),
-                                  [&](const PreferShift& q) { return q.token == t && q.rule == rule; });
+                                  [&, r = rule](const PreferShift& q) { return q.token == t && q.rule == r; });
             if (p != preferShift.end()) p->used = true;
             else
                 std::cerr << rulesPath << ": state " << s << ": on " << Name(t) << " shift taken over rule "
