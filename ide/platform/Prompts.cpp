@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -68,13 +70,28 @@ QString DialogPrompts::OpenFileName(const QString &title, const QString &filter,
 }
 
 bool DialogPrompts::ChooseFont(QFont &font) {
-    bool ok = false;
+    QFontDialog dialog(Owner());
     // Qt's own dialog: the desktop's may not keep to fixed-pitch fonts.
-    const QFont chosen = QFontDialog::getFont(&ok, font, Owner(), QString(),
-                                              QFontDialog::MonospacedFonts | QFontDialog::DontUseNativeDialog);
-    if (ok)
-        font = chosen;
-    return ok;
+    dialog.setOptions(QFontDialog::MonospacedFonts | QFontDialog::DontUseNativeDialog);
+    PresetFontDialog(dialog, font);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    font = dialog.selectedFont();
+    return true;
+}
+
+void PresetFontDialog(QFontDialog &dialog, const QFont &font) {
+    // The dialog looks the font up by face and style name. A face that is not installed (the
+    // stored default) is shown as the fixed-pitch face that stands in for it, and the style by the
+    // name the face itself gives it ("Book", not "Normal"): a style the dialog cannot find makes
+    // it preselect the first one listed, often italic, and OK would then change the font.
+    QFont shown = font;
+    shown.setStyleHint(QFont::TypeWriter);
+    shown.setFixedPitch(true);
+    const QFontInfo resolved(shown);
+    shown.setFamily(resolved.family());
+    shown.setStyleName(QFontDatabase::styleString(resolved));
+    dialog.setCurrentFont(shown);
 }
 
 bool DialogPrompts::ChooseColor(QColor &color) {

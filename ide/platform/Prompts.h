@@ -6,6 +6,7 @@
 
 class QColor;
 class QFont;
+class QFontDialog;
 class QWidget;
 
 class Prompts {
@@ -42,3 +43,6 @@ public:
 
 // "Assembler Files|*.asm;*.in|All Files|*.*" -> "Assembler Files (*.asm *.in);;All Files (*)"
 QString FileDialogFilter(const QString &filter);
+
+// Starts the font dialog on the font's own face and style.
+void PresetFontDialog(QFontDialog &dialog, const QFont &font);

@@ -1,0 +1,53 @@
+// Faults found by using the editor as its users do, each kept from coming back.
+
+#include "TestSupport.h"
+
+#include "platform/Prompts.h"
+
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
+
+class TryoutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Opening the font dialog and pressing OK must not change the font: the dialog starts on the
+    // font's own style, not on the first style its face lists (which may be italic).
+    void FontDialogStartsOnTheFontsStyle() {
+        QFont probe(QStringLiteral("FixedSys"));
+        probe.setStyleHint(QFont::TypeWriter);
+        const QString installed = QFontInfo(probe).family();
+        QVERIFY(QFontDatabase::families().contains(installed));
+
+        const struct {
+            QString Face;
+            bool Bold;
+            bool Italic;
+        } cases[] = {
+            {QStringLiteral("FixedSys"), false, false}, // the stored default, not installed
+            {installed, false, false},
+            {installed, true, false},
+            {installed, false, true},
+            {installed, true, true},
+        };
+        for (const auto &c : cases) {
+            QFont font(c.Face);
+            font.setPointSize(8);
+            font.setBold(c.Bold);
+            font.setItalic(c.Italic);
+            QFontDialog dialog;
+            dialog.setOptions(QFontDialog::MonospacedFonts | QFontDialog::DontUseNativeDialog);
+            PresetFontDialog(dialog, font);
+            const QFont shown = dialog.currentFont();
+            const QString label = c.Face + QStringLiteral(" bold %1 italic %2").arg(c.Bold).arg(c.Italic);
+            QVERIFY2(shown.italic() == c.Italic, qPrintable(label + QStringLiteral(": shown as ") + shown.toString()));
+            QVERIFY2(shown.bold() == c.Bold, qPrintable(label + QStringLiteral(": shown as ") + shown.toString()));
+            QCOMPARE(shown.pointSize(), 8);
+            QCOMPARE(shown.family(), installed);
+        }
+    }
+};
+
+IDE_TEST_MAIN(TryoutTest)
+#include "ide_tryout.moc"
