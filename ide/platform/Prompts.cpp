@@ -1,11 +1,13 @@
 #include "platform/Prompts.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QGroupBox>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -71,16 +73,28 @@ QString DialogPrompts::OpenFileName(const QString &title, const QString &filter,
 
 bool DialogPrompts::ChooseFont(QFont &font) {
     QFontDialog dialog(Owner());
-    // Qt's own dialog: the desktop's may not keep to fixed-pitch fonts.
-    dialog.setOptions(QFontDialog::MonospacedFonts | QFontDialog::DontUseNativeDialog);
-    PresetFontDialog(dialog, font);
+    PrepareFontDialog(dialog, font);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     font = dialog.selectedFont();
     return true;
 }
 
-void PresetFontDialog(QFontDialog &dialog, const QFont &font) {
+void PrepareFontDialog(QFontDialog &dialog, const QFont &font) {
+    // Qt's own dialog: the desktop's may not keep to fixed-pitch fonts.
+    dialog.setOptions(QFontDialog::MonospacedFonts | QFontDialog::DontUseNativeDialog);
+    // Strikethrough and underline are not chosen here: their boxes would change nothing. The
+    // sample beside them keeps the height they gave it.
+    const QList<QGroupBox *> groups = dialog.findChildren<QGroupBox *>();
+    for (QGroupBox *group : groups) {
+        if (group->findChildren<QCheckBox *>().isEmpty())
+            continue;
+        for (QGroupBox *other : groups)
+            if (other != group)
+                other->setMinimumHeight(group->sizeHint().height());
+        group->hide();
+    }
+
     // The dialog looks the font up by face and style name. A face that is not installed (the
     // stored default) is shown as the fixed-pitch face that stands in for it, and the style by the
     // name the face itself gives it ("Book", not "Normal"): a style the dialog cannot find makes

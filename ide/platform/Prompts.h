@@ -44,5 +44,6 @@ public:
 // "Assembler Files|*.asm;*.in|All Files|*.*" -> "Assembler Files (*.asm *.in);;All Files (*)"
 QString FileDialogFilter(const QString &filter);
 
-// Starts the font dialog on the font's own face and style.
-void PresetFontDialog(QFontDialog &dialog, const QFont &font);
+// Sets up the font dialog: fixed-pitch faces only, no effects, starting on the font's own face
+// and style.
+void PrepareFontDialog(QFontDialog &dialog, const QFont &font);

@@ -4,6 +4,7 @@
 
 #include "platform/Prompts.h"
 
+#include <QCheckBox>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
@@ -37,8 +38,7 @@ private slots:
             font.setBold(c.Bold);
             font.setItalic(c.Italic);
             QFontDialog dialog;
-            dialog.setOptions(QFontDialog::MonospacedFonts | QFontDialog::DontUseNativeDialog);
-            PresetFontDialog(dialog, font);
+            PrepareFontDialog(dialog, font);
             const QFont shown = dialog.currentFont();
             const QString label = c.Face + QStringLiteral(" bold %1 italic %2").arg(c.Bold).arg(c.Italic);
             QVERIFY2(shown.italic() == c.Italic, qPrintable(label + QStringLiteral(": shown as ") + shown.toString()));
@@ -46,6 +46,18 @@ private slots:
             QCOMPARE(shown.pointSize(), 8);
             QCOMPARE(shown.family(), installed);
         }
+    }
+
+    // Strikethrough and underline keep their values through the dialog, so it offers no boxes for
+    // them that would silently do nothing.
+    void FontDialogOffersNoEffects() {
+        QFontDialog dialog;
+        PrepareFontDialog(dialog, QFont(QStringLiteral("FixedSys")));
+        const QList<QCheckBox *> boxes = dialog.findChildren<QCheckBox *>();
+        QVERIFY(!boxes.isEmpty());
+        for (const QCheckBox *box : boxes)
+            QVERIFY2(!box->isVisibleTo(&dialog), qPrintable(box->text()));
+        QVERIFY(dialog.testOption(QFontDialog::MonospacedFonts));
     }
 };
 
