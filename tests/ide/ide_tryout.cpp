@@ -3,8 +3,11 @@
 #include "TestSupport.h"
 
 #include "platform/Prompts.h"
+#include "platform/SettingsStore.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QSettings>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
@@ -58,6 +61,34 @@ private slots:
         for (const QCheckBox *box : boxes)
             QVERIFY2(!box->isVisibleTo(&dialog), qPrintable(box->text()));
         QVERIFY(dialog.testOption(QFontDialog::MonospacedFonts));
+    }
+    // The README has users name an emulator in the settings file; one named while the editor
+    // runs is used at the next Compile and Run, and the editor's own writes keep it.
+    void SettingsEditedWhileRunningAreRead() {
+        QTemporaryDir folder;
+        const QString options = folder.filePath(QStringLiteral("Marlinde.ini"));
+        const QString placement = folder.filePath(QStringLiteral("marlinde.ini"));
+        SettingsStore store(std::make_unique<QSettings>(options, QSettings::IniFormat),
+                            std::make_unique<QSettings>(placement, QSettings::IniFormat));
+        store.WriteSetting(QStringLiteral("EmulatorType"), QStringLiteral("0"), QStringLiteral("Options"));
+        store.WriteWindowSetting(QStringLiteral("frmEdit_state"), QStringLiteral("2"));
+        QCOMPARE(store.ReadOption(QStringLiteral("EmulatorProgram0"), QString()), QString());
+        QCOMPARE(store.ReadWindowSetting(QStringLiteral("frmEdit_top"), QStringLiteral("-")), QStringLiteral("-"));
+
+        auto append = [](const QString &path, const char *line) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::Append | QIODevice::Text));
+            file.write(line);
+        };
+        append(options, "EmulatorProgram0=xplus4\n");
+        append(placement, "frmEdit_top=120\n");
+        QCOMPARE(store.ReadOption(QStringLiteral("EmulatorProgram0"), QString()), QStringLiteral("xplus4"));
+        QCOMPARE(store.ReadWindowSetting(QStringLiteral("frmEdit_top"), QStringLiteral("-")), QStringLiteral("120"));
+
+        store.WriteSetting(QStringLiteral("EmulatorType"), QStringLiteral("3"), QStringLiteral("Options"));
+        QSettings reread(options, QSettings::IniFormat);
+        QCOMPARE(reread.value(QStringLiteral("Options/EmulatorProgram0")).toString(), QStringLiteral("xplus4"));
+        QCOMPARE(reread.value(QStringLiteral("Options/EmulatorType")).toString(), QStringLiteral("3"));
     }
 };
 
