@@ -1,9 +1,13 @@
 #include "platform/Prompts.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QGroupBox>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -68,13 +72,40 @@ QString DialogPrompts::OpenFileName(const QString &title, const QString &filter,
 }
 
 bool DialogPrompts::ChooseFont(QFont &font) {
-    bool ok = false;
+    QFontDialog dialog(Owner());
+    PrepareFontDialog(dialog, font);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    font = dialog.selectedFont();
+    return true;
+}
+
+void PrepareFontDialog(QFontDialog &dialog, const QFont &font) {
     // Qt's own dialog: the desktop's may not keep to fixed-pitch fonts.
-    const QFont chosen = QFontDialog::getFont(&ok, font, Owner(), QString(),
-                                              QFontDialog::MonospacedFonts | QFontDialog::DontUseNativeDialog);
-    if (ok)
-        font = chosen;
-    return ok;
+    dialog.setOptions(QFontDialog::MonospacedFonts | QFontDialog::DontUseNativeDialog);
+    // Strikethrough and underline are not chosen here: their boxes would change nothing. The
+    // sample beside them keeps the height they gave it.
+    const QList<QGroupBox *> groups = dialog.findChildren<QGroupBox *>();
+    for (QGroupBox *group : groups) {
+        if (group->findChildren<QCheckBox *>().isEmpty())
+            continue;
+        for (QGroupBox *other : groups)
+            if (other != group)
+                other->setMinimumHeight(group->sizeHint().height());
+        group->hide();
+    }
+
+    // The dialog looks the font up by face and style name. A face that is not installed (the
+    // stored default) is shown as the fixed-pitch face that stands in for it, and the style by the
+    // name the face itself gives it ("Book", not "Normal"): a style the dialog cannot find makes
+    // it preselect the first one listed, often italic, and OK would then change the font.
+    QFont shown = font;
+    shown.setStyleHint(QFont::TypeWriter);
+    shown.setFixedPitch(true);
+    const QFontInfo resolved(shown);
+    shown.setFamily(resolved.family());
+    shown.setStyleName(QFontDatabase::styleString(resolved));
+    dialog.setCurrentFont(shown);
 }
 
 bool DialogPrompts::ChooseColor(QColor &color) {

@@ -6,6 +6,7 @@
 
 class QColor;
 class QFont;
+class QFontDialog;
 class QWidget;
 
 class Prompts {
@@ -42,3 +43,7 @@ public:
 
 // "Assembler Files|*.asm;*.in|All Files|*.*" -> "Assembler Files (*.asm *.in);;All Files (*)"
 QString FileDialogFilter(const QString &filter);
+
+// Sets up the font dialog: fixed-pitch faces only, no effects, starting on the font's own face
+// and style.
+void PrepareFontDialog(QFontDialog &dialog, const QFont &font);

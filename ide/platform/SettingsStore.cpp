@@ -15,11 +15,15 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenUserStore(const QString &windo
         std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, organization, windowApplication));
 }
 
+// Each read looks at the file again (sync reloads it when it changed), so that a setting the user
+// edits while the editor runs counts from then on.
 QString SettingsStore::ReadOption(const QString &key, const QString &defaultValue) const {
+    m_application->sync();
     return m_application->value(QStringLiteral("Options/") + key, defaultValue).toString();
 }
 
 QString SettingsStore::ReadSession(const QString &key) const {
+    m_application->sync();
     return m_application->value(QStringLiteral("Main/") + key, QString()).toString();
 }
 
@@ -32,6 +36,7 @@ void SettingsStore::WriteSetting(const QString &key, const QString &value, const
 
 // QSettings keeps keys outside any group in the INI section [General].
 QString SettingsStore::ReadWindowSetting(const QString &key, const QString &defaultValue) const {
+    m_window->sync();
     return m_window->value(key, defaultValue).toString();
 }
 
