@@ -182,7 +182,7 @@ int Run::LoadRecords(const std::string& name) {
     std::string line;
     while (ReadPiece(*in.rdbuf(), line)) {
         ++lineCount;
-        if (!Quiet && (lineCount % 100 == 0 || (Verbose && lineCount % 25 == 0))) {
+        if (!Opt.Quiet && (lineCount % 100 == 0 || (Opt.Verbose && lineCount % 25 == 0))) {
             char text[32];
             std::snprintf(text, sizeof text, "Reading line %5u\r", static_cast<unsigned>(lineCount));
             Err << text;

@@ -85,10 +85,10 @@ int Run::Include(int) {
 int Run::ListCtl(int arg) {
     switch (arg) {
         case 0:
-            --Listing;
+            --Opt.Listing;
             return 0;
         case 1:
-            ++Listing;
+            ++Opt.Listing;
             return 0;
         case 2: {
             int32_t need = 99;
@@ -97,13 +97,13 @@ int Run::ListCtl(int arg) {
                 need = operand.value;
                 if (operand.kind == KIND_NUMBER && (need < 1 || need > 99)) return OutOfRange;
             }
-            if (ListBeenOn && Listing > 0 && NumLines != 0 && LineNumber + need > NumLines) LineNumber = -1;
+            if (ListBeenOn && Opt.Listing > 0 && Opt.NumLines != 0 && LineNumber + need > Opt.NumLines) LineNumber = -1;
             return 0;
         }
         default: {
             std::string title;
             if (!PopString(DataStack, title)) return SyntaxError;
-            ListTitle = title;
+            Opt.ListTitle = title;
             return 0;
         }
     }
@@ -111,7 +111,7 @@ int Run::ListCtl(int arg) {
 
 // opt | noopt
 int Run::Optimize(int arg) {
-    if (NoOpt != 1) NoOpt = arg;  // -n keeps optimisation off for the whole run
+    if (Opt.NoOpt != 1) Opt.NoOpt = arg;  // -n keeps optimisation off for the whole run
     return 0;
 }
 

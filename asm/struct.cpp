@@ -95,14 +95,14 @@ int Run::EndStruct(int) {
 }
 
 void Run::ListStruct(bool withValue) {
-    if (Listing <= 0) return;
+    if (Opt.Listing <= 0) return;
     // Lines of a macro expansion are listed only with -m, these as well.
-    if (!macroExpand && !FileStack.empty() && FileStack.back().FileIndex < 0) return;
+    if (!Opt.macroExpand && !FileStack.empty() && FileStack.back().FileIndex < 0) return;
     std::string line(LineBuffer);
     if (!line.empty() && line.back() == '\n') line.pop_back();
-    const int room = Width - LeftOffset;
+    const int room = Opt.Width - Opt.LeftOffset;
     if (static_cast<int>(line.size()) > room) line.resize(room > 0 ? room : 0);
-    const char* filler = ShowCycles ? "     " : "";
+    const char* filler = Opt.ShowCycles ? "     " : "";
     char head[32];
     if (withValue)
         std::snprintf(head, sizeof head, "%04x =                  ", static_cast<unsigned>(StructValue));

@@ -77,7 +77,7 @@ int EncodeChoice(Run& run, int zeroPage, int absolute, int form) {
     Operand op(run.DataStack.Pop());
     if (form == Plain ? !AddressInRange(run, op) : !Within(op, -32768, 65535)) return OutOfRange;
     bool isAbsolute;
-    if (run.Pass == 1 && run.NoOpt == 0)
+    if (run.Pass == 1 && run.Opt.NoOpt == 0)
         isAbsolute = run.Memory.GetByte(run.LocationCounter) == absolute;  // repeat pass 1's choice
     else if (op.known)
         isAbsolute = (op.value & 0xFF00) != 0;
@@ -89,7 +89,7 @@ int EncodeChoice(Run& run, int zeroPage, int absolute, int form) {
     } else {
         run.Cycles += 2;
         // Stores to abs,x always take the extra cycle; the NMOS read-modify-write forms too.
-        if (isAbsolute && (opcode == 0x9D || opcode == 0x9E || (run.Cycles >= 6 && run.ExtInstr != k65SC02)))
+        if (isAbsolute && (opcode == 0x9D || opcode == 0x9E || (run.Cycles >= 6 && run.Opt.ExtInstr != k65SC02)))
             ++run.Cycles;
     }
     run.Emit(opcode);
@@ -113,7 +113,7 @@ int Address(Run& run, int base, int form) {
             run.Cycles += 2;
             return EncodeZeroPage(run, base + 20, true);
         case Indirect:
-            if (run.ExtInstr != k65SC02) return InvalidAddressingMode;
+            if (run.Opt.ExtInstr != k65SC02) return InvalidAddressingMode;
             run.Cycles += 3;
             return EncodeZeroPage(run, base + 17, false);
         case IndexedY:
@@ -157,9 +157,9 @@ int EmitJmp(Run& run, int32_t target) {
 }  // namespace
 
 const char* SetCPU(Run& run) {
-    const int request = run.ExtInstr;
-    run.ExtInstr = request == 1 ? kUndocumented : (request == 2 || request == -1) ? k65SC02 : k6502;
-    const CpuVariant& variant = kVariants[run.ExtInstr];
+    const int request = run.Opt.ExtInstr;
+    run.Opt.ExtInstr = request == 1 ? kUndocumented : (request == 2 || request == -1) ? k65SC02 : k6502;
+    const CpuVariant& variant = kVariants[run.Opt.ExtInstr];
     run.CPUID = variant.id;
     for (const char* label : variant.labels)
         if (label) run.SetIdentifier(label, 1, SYM_LABEL, Constant);
@@ -192,7 +192,7 @@ int AddressShift(Run& run, int base) {
 // dec inc: a (extension sets only) | address | address,x
 int AddressIncdec(Run& run, int base) {
     if (run.Marker == Accumulator) {
-        if (run.ExtInstr == k6502) return InvalidAddressingMode;
+        if (run.Opt.ExtInstr == k6502) return InvalidAddressingMode;
         run.Cycles = 2;
         run.Emit(base == 0xC2 ? 0x3A : 0x1A);
         return 0;
@@ -242,7 +242,7 @@ int AddressBit(Run& run, int base) {
     if (run.Marker == Immediate) return EncodeImmediate(run, 0x89);
     if (run.Marker == Plain) return Address(run, base, Plain);
     if (run.Marker == IndexedX) {
-        if (run.ExtInstr == k6502) return InvalidAddressingMode;
+        if (run.Opt.ExtInstr == k6502) return InvalidAddressingMode;
         return Address(run, base, IndexedX);
     }
     return InvalidAddressingMode;
@@ -250,7 +250,7 @@ int AddressBit(Run& run, int base) {
 
 // stz clr (65SC02): address | address,x, with opcodes outside the usual layout
 int AddressStz(Run& run, int) {
-    if (run.ExtInstr != k65SC02) return SyntaxError;
+    if (run.Opt.ExtInstr != k65SC02) return SyntaxError;
     if (run.Marker == Plain) return EncodeChoice(run, 0x64, 0x9C, Plain);
     if (run.Marker == IndexedX) return EncodeChoice(run, 0x74, 0x9E, IndexedX);
     return InvalidAddressingMode;
@@ -258,7 +258,7 @@ int AddressStz(Run& run, int) {
 
 // trb tsb (65SC02): address
 int AddressTwo(Run& run, int base) {
-    if (run.ExtInstr != k65SC02) return SyntaxError;
+    if (run.Opt.ExtInstr != k65SC02) return SyntaxError;
     if (run.Marker == Plain) return Address(run, base, Plain);
     return InvalidAddressingMode;
 }
@@ -286,7 +286,7 @@ int Jump(Run& run, int isBra) {
     run.Cycles = 3;
     int form = isBra ? Plain : run.Marker;
     if (form != Plain && form != Indirect && form != IndirectX) return InvalidAddressingMode;
-    bool extended = run.ExtInstr != k6502;
+    bool extended = run.Opt.ExtInstr != k6502;
     if (form == IndirectX && !extended) return SyntaxError;
     Operand target(run.DataStack.Pop());
     if (!AddressInRange(run, target)) return OutOfRange;
@@ -303,18 +303,18 @@ int Jump(Run& run, int isBra) {
         run.EmitW(target.value & 0xFFFF);
         return 0;
     }
-    if (run.NoOpt != 0) {
+    if (run.Opt.NoOpt != 0) {
         if (!isBra) return EmitJmp(run, target.value);
-        if (run.ExtInstr != k65SC02) return SyntaxError;
+        if (run.Opt.ExtInstr != k65SC02) return SyntaxError;
         return EmitBranch(run, kBra, target);
     }
     if (run.Pass == 0) {
         if (!target.known) {
-            if (isBra && run.ExtInstr == k65SC02) return EmitBranch(run, kBra, target);
+            if (isBra && run.Opt.ExtInstr == k65SC02) return EmitBranch(run, kBra, target);
             return EmitJmp(run, run.LocationCounter);
         }
         auto distance = static_cast<int16_t>(static_cast<uint16_t>(target.value - (run.LocationCounter + 2)));
-        if (run.ExtInstr == k65SC02 && distance >= -128 && distance <= 127) return EmitBranch(run, kBra, target);
+        if (run.Opt.ExtInstr == k65SC02 && distance >= -128 && distance <= 127) return EmitBranch(run, kBra, target);
         return EmitJmp(run, target.value);
     }
     int stored = run.Memory.GetByte(run.LocationCounter);
@@ -331,7 +331,7 @@ int Jump(Run& run, int isBra) {
 
 // bbr bbs (65SC02): bit , zero-page address , target
 int BitBranch(Run& run, int isSet) {
-    if (run.ExtInstr != k65SC02) return SyntaxError;
+    if (run.Opt.ExtInstr != k65SC02) return SyntaxError;
     Operand target(run.DataStack.Pop());
     if (!AddressInRange(run, target)) return OutOfRange;
     int offset;
@@ -349,7 +349,7 @@ int BitBranch(Run& run, int isSet) {
 // rmb expression (reserve space, every variant) | rmb bit , zero-page address;  smb bit , address
 int BitInstr(Run& run, int isSet) {
     if (!isSet && run.Marker == OperandCount::OneOperand) return run.DefSpace(0);
-    if (run.ExtInstr != k65SC02) return SyntaxError;
+    if (run.Opt.ExtInstr != k65SC02) return SyntaxError;
     run.Cycles = 5;
     Operand address(run.DataStack.Pop());
     if (!Within(address, 0, 255)) return OutOfRange;
@@ -362,35 +362,35 @@ int BitInstr(Run& run, int isSet) {
 
 // phx phy plx ply (65SC02)
 int EmitSC(Run& run, int opcode) {
-    if (run.ExtInstr != k65SC02) return SyntaxError;
+    if (run.Opt.ExtInstr != k65SC02) return SyntaxError;
     run.Emit(opcode);
     return 0;
 }
 
 // skb skw (undocumented)
 int EmitQop(Run& run, int opcode) {
-    if (run.ExtInstr != kUndocumented) return SyntaxError;
+    if (run.Opt.ExtInstr != kUndocumented) return SyntaxError;
     run.Emit(opcode);
     return 0;
 }
 
 // alr arr oal sax xaa (undocumented): # only
 int ImmediateQop(Run& run, int opcode) {
-    if (run.ExtInstr != kUndocumented) return SyntaxError;
+    if (run.Opt.ExtInstr != kUndocumented) return SyntaxError;
     if (run.Marker != Immediate) return InvalidAddressingMode;
     return EncodeImmediate(run, opcode);
 }
 
 // aso rla (undocumented): as adc without (zp)
 int AddressQop8(Run& run, int base) {
-    if (run.ExtInstr != kUndocumented) return SyntaxError;
+    if (run.Opt.ExtInstr != kUndocumented) return SyntaxError;
     if (run.Marker == Indirect) return InvalidAddressingMode;
     return AddressEight(run, base);
 }
 
 // dcm ins lse rra (undocumented): as sta without (zp)
 int AddressQop7(Run& run, int base) {
-    if (run.ExtInstr != kUndocumented) return SyntaxError;
+    if (run.Opt.ExtInstr != kUndocumented) return SyntaxError;
     if (run.Marker == Indirect) return InvalidAddressingMode;
     return AddressSeven(run, base);
 }
@@ -398,14 +398,14 @@ int AddressQop7(Run& run, int base) {
 // axs (undocumented): (zp,x) | address | zp,y
 int AddrAxsQop(Run& run, int base) {
     if (run.Marker != IndirectX && run.Marker != Plain && run.Marker != IndexedY) return InvalidAddressingMode;
-    if (run.ExtInstr != kUndocumented) return SyntaxError;
+    if (run.Opt.ExtInstr != kUndocumented) return SyntaxError;
     return Address(run, base, run.Marker == IndexedY ? ZeroPageIndexed : run.Marker);
 }
 
 // lax (undocumented): (zp,x) | address | (zp),y | zp,x as $B7 | address,y always absolute $BF
 int AddrLaxQop(Run& run, int base) {
     if (run.Marker == Accumulator || run.Marker == Immediate || run.Marker == Indirect) return InvalidAddressingMode;
-    if (run.ExtInstr != kUndocumented) return SyntaxError;
+    if (run.Opt.ExtInstr != kUndocumented) return SyntaxError;
     if (run.Marker == IndexedX) return Address(run, base, ZeroPageIndexed);
     if (run.Marker == IndexedY) {
         run.Cycles += 2;
