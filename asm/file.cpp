@@ -140,7 +140,7 @@ int Run::PopMacro(int) {
         NestedIfs = 0;
     }
     DropFrame();
-    return 0;
+    return NoError;
 }
 
 void Run::DropFrame() {
@@ -178,7 +178,7 @@ int Run::ReadLine() {
     if (NestingAbandoned) {
         NestingAbandoned = false;
         while (FileStack.size() > 1)
-            if (PopMacro(0) != 0) DropFrame();
+            if (PopMacro(0) != NoError) DropFrame();
     }
     if (FileStack.empty()) return 1;
     SourceFrame& frame = FileStack.back();

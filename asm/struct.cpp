@@ -37,7 +37,7 @@ int Run::StartStruct(int arg) {
     StructOffset = static_cast<uint16_t>(start);
     StructValue = StructOffset;
     ListStruct(true);
-    return 0;
+    return NoError;
 }
 
 // db name | dw name | dd name | ds name, n | label name
@@ -56,7 +56,7 @@ int Run::AddStruct(int arg) {
         return LabelRedefined;
     StructOffset = static_cast<uint16_t>(StructOffset + size);
     ListStruct(true);
-    return 0;
+    return NoError;
 }
 
 // align | align n | ds n
@@ -77,13 +77,13 @@ int Run::PadStruct(int arg) {
         }
     }
     ListStruct(false);
-    return 0;
+    return NoError;
 }
 
 // end struct: the token end closes structure mode before the line's end is scanned.
 int Run::StopStruct(int) {
     StructBusy = 0;
-    return 0;
+    return NoError;
 }
 
 // The struct keyword's action, after the whole definition was parsed: the name gets the size.

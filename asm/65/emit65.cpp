@@ -50,7 +50,7 @@ int EncodeImmediate(Run& run, int opcode) {
     Operand op(run.DataStack.Pop());
     if (!Within(op, -128, 255)) return OutOfRange;
     run.EmitB(op.value & 0xFF);
-    return 0;
+    return NoError;
 }
 
 // (zp,x), (zp),y, (zp) and zero-page-only indexed: opcode first, then a one-byte operand.
@@ -60,7 +60,7 @@ int EncodeZeroPage(Run& run, int opcode, bool noLongPrefix) {
     Operand op(run.DataStack.Pop());
     if (!Within(op, 0, 255)) return OutOfRange;
     run.EmitB(op.value & 0xFF);
-    return 0;
+    return NoError;
 }
 
 // Address,y where the family has no zero-page,y opcode: always two operand bytes.
@@ -69,7 +69,7 @@ int EncodeAbsolute(Run& run, int opcode) {
     if (!Within(op, -32768, 65535)) return OutOfRange;
     run.Emit(opcode);
     run.EmitW(op.value & 0xFFFF);
-    return 0;
+    return NoError;
 }
 
 // Plain address and address,x: zero page or absolute.
@@ -97,7 +97,7 @@ int EncodeChoice(Run& run, int zeroPage, int absolute, int form) {
         run.EmitW(op.value & 0xFFFF);
     else
         run.EmitB(op.value & 0xFF);
-    return 0;
+    return NoError;
 }
 
 // Forms 2 to 8 at their fixed offsets from the family's base opcode (aaabbbcc layout).
@@ -133,11 +133,11 @@ int Address(Run& run, int base, int form) {
 int BranchOffset(Run& run, const Operand& target, int length, int& offset) {
     if (((target.value >> 8) & 0xFF) != (run.LocationCounter >> 8)) ++run.Cycles;  // page crossing
     offset = -length & 0xFF;
-    if (!target.known) return 0;
+    if (!target.known) return NoError;
     auto distance = static_cast<int16_t>(static_cast<uint16_t>(target.value - (run.LocationCounter + length)));
     if (distance < -128 || distance > 127) return BranchOutOfReach;
     offset = distance & 0xFF;
-    return 0;
+    return NoError;
 }
 
 int EmitBranch(Run& run, int opcode, const Operand& target) {
@@ -151,7 +151,7 @@ int EmitBranch(Run& run, int opcode, const Operand& target) {
 int EmitJmp(Run& run, int32_t target) {
     run.Emit(kJmp);
     run.EmitW(target & 0xFFFF);
-    return 0;
+    return NoError;
 }
 
 }  // namespace
@@ -182,7 +182,7 @@ int AddressSeven(Run& run, int base) {
 int AddressShift(Run& run, int base) {
     if (run.Marker == Accumulator) {
         run.Emit(base + 8);
-        return 0;
+        return NoError;
     }
     if (run.Marker != Plain && run.Marker != IndexedX) return InvalidAddressingMode;
     run.Cycles += 2;  // read-modify-write
@@ -195,7 +195,7 @@ int AddressIncdec(Run& run, int base) {
         if (run.Opt.ExtInstr == k6502) return InvalidAddressingMode;
         run.Cycles = 2;
         run.Emit(base == 0xC2 ? 0x3A : 0x1A);
-        return 0;
+        return NoError;
     }
     if (run.Marker != Plain && run.Marker != IndexedX) return InvalidAddressingMode;
     return Address(run, base, run.Marker);
@@ -276,7 +276,7 @@ int Call(Run& run, int) {
     if (!AddressInRange(run, target)) return OutOfRange;
     run.Emit(0x20);
     run.EmitW(target.value & 0xFFFF);
-    return 0;
+    return NoError;
 }
 
 // jmp: address | (address) | (address,x);  bra: expression.
@@ -295,13 +295,13 @@ int Jump(Run& run, int isBra) {
         run.Cycles = 6 + (extended && (target.value & 0xFF) == 0xFF);
         run.Emit(0x6C);
         run.EmitW(target.value & 0xFFFF);
-        return 0;
+        return NoError;
     }
     if (form == IndirectX) {
         run.Cycles = 6;
         run.Emit(0x7C);
         run.EmitW(target.value & 0xFFFF);
-        return 0;
+        return NoError;
     }
     if (run.Opt.NoOpt != 0) {
         if (!isBra) return EmitJmp(run, target.value);
@@ -357,21 +357,21 @@ int BitInstr(Run& run, int isSet) {
     if (!Within(bit, 0, 7)) return OutOfRange;
     run.Emit(isSet * 0x80 + bit.value * 0x10 + 0x07);
     run.EmitB(address.value & 0xFF);
-    return 0;
+    return NoError;
 }
 
 // phx phy plx ply (65SC02)
 int EmitSC(Run& run, int opcode) {
     if (run.Opt.ExtInstr != k65SC02) return SyntaxError;
     run.Emit(opcode);
-    return 0;
+    return NoError;
 }
 
 // skb skw (undocumented)
 int EmitQop(Run& run, int opcode) {
     if (run.Opt.ExtInstr != kUndocumented) return SyntaxError;
     run.Emit(opcode);
-    return 0;
+    return NoError;
 }
 
 // alr arr oal sax xaa (undocumented): # only
