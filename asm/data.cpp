@@ -54,7 +54,7 @@ bool IsDirectory(const std::string& name) {
 
 int Run::EmitZeros(int32_t count) {
     for (int32_t i = 0; i < count; ++i)
-        if (EmitB(0) != 0) break;
+        if (EmitB(0) != NoError) break;
     return Overwrite;
 }
 
@@ -117,14 +117,14 @@ int Run::DefSpace(int isAlign) {
 int Run::CharMap(int) {
     if (Marker == OperandCount::NoOperand) {
         for (int c = 0; c < 256; ++c) StringCharMap[c] = static_cast<uint8_t>(c);
-        return 0;
+        return NoError;
     }
     if (Marker == OperandCount::OneOperand) {
         Operand op(DataStack.Pop());
         if (!op.known) return UndefinedLabel;
         if (op.value < -128 || op.value > 255) return OutOfRange;
         for (uint8_t& code : StringCharMap) code = static_cast<uint8_t>(op.value);
-        return 0;
+        return NoError;
     }
     int entries = DataStack.Size();
     DataStack.Clear();
@@ -153,7 +153,7 @@ int Run::CharMap(int) {
         if (entry.value < -128 || entry.value > 255 || position > 255) return OutOfRange;
         StringCharMap[position++] = static_cast<uint8_t>(entry.value);
     }
-    return 0;
+    return NoError;
 }
 
 // The bytes of a .bin include, at most kIncludeBudget of them.
@@ -182,7 +182,7 @@ int Run::LoadRecords(const std::string& name) {
     std::string line;
     while (ReadPiece(*in.rdbuf(), line)) {
         ++lineCount;
-        if (!Quiet && (lineCount % 100 == 0 || (Verbose && lineCount % 25 == 0))) {
+        if (!Opt.Quiet && (lineCount % 100 == 0 || (Opt.Verbose && lineCount % 25 == 0))) {
             char text[32];
             std::snprintf(text, sizeof text, "Reading line %5u\r", static_cast<unsigned>(lineCount));
             Err << text;

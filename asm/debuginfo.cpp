@@ -6,8 +6,8 @@
 namespace qorv {
 
 bool DebugInfoFile::Open(const std::string& name, const std::string& text, int version, const std::string& notice) {
-    file = CreateBinary(name, text, version, 0, notice);
-    return file != nullptr;
+    Attach(CreateBinary(name, text, version, 0, notice));
+    return IsOpen();
 }
 
 // The length is one byte: a longer name cannot be described and is written cut.

@@ -22,7 +22,8 @@ public:
 
     // Creates the file with its header; false when it cannot be created.
     bool Open(const std::string& name, const std::string& text, int version, const std::string& notice);
-    // Writes to stream (with its header already written, or none).
+    // Writes to stream from now on, its header already written (or none); Open attaches the file
+    // it creates, a caller may attach any stream (a string stream keeps the records in memory).
     void Attach(std::unique_ptr<std::ostream> stream) { file = std::move(stream); }
     bool IsOpen() const { return file != nullptr; }
 

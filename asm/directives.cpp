@@ -30,7 +30,7 @@ int Run::Org(int) {
     LocationCounter = origin;
     LabelValue = static_cast<int16_t>(origin);
     if (MemSize != 0 && origin >= MemSize && CurrSegment != BssSegment) return OutsideMemory;
-    return 0;
+    return NoError;
 }
 
 // code | data | bss
@@ -40,12 +40,12 @@ int Run::Segment(int arg) {
     CurrSegment = arg;
     LocationCounter = *saved[arg];
     if (MemSize != 0 && LocationCounter >= MemSize && arg != BssSegment) return OutsideMemory;
-    return 0;
+    return NoError;
 }
 
 // end [expression]
 int Run::End(int) {
-    if (Marker == OperandCount::NoOperand) return 0;
+    if (Marker == OperandCount::NoOperand) return NoError;
     const StackEntry operand = DataStack.Pop();
     const int32_t value = operand.value;
     if (operand.kind == KIND_NUMBER) {
@@ -55,7 +55,7 @@ int Run::End(int) {
     StartAddress = static_cast<uint16_t>(value);
     HasLabel = 1;
     LabelValue = StartAddress;
-    return 0;
+    return NoError;
 }
 
 // label equ expression | label set expression | label = expression
@@ -85,11 +85,11 @@ int Run::Include(int) {
 int Run::ListCtl(int arg) {
     switch (arg) {
         case 0:
-            --Listing;
-            return 0;
+            --Opt.Listing;
+            return NoError;
         case 1:
-            ++Listing;
-            return 0;
+            ++Opt.Listing;
+            return NoError;
         case 2: {
             int32_t need = 99;
             if (Marker == OperandCount::OneOperand) {
@@ -97,22 +97,22 @@ int Run::ListCtl(int arg) {
                 need = operand.value;
                 if (operand.kind == KIND_NUMBER && (need < 1 || need > 99)) return OutOfRange;
             }
-            if (ListBeenOn && Listing > 0 && NumLines != 0 && LineNumber + need > NumLines) LineNumber = -1;
-            return 0;
+            if (ListBeenOn && Opt.Listing > 0 && Opt.NumLines != 0 && LineNumber + need > Opt.NumLines) LineNumber = -1;
+            return NoError;
         }
         default: {
             std::string title;
             if (!PopString(DataStack, title)) return SyntaxError;
-            ListTitle = title;
-            return 0;
+            Opt.ListTitle = title;
+            return NoError;
         }
     }
 }
 
 // opt | noopt
 int Run::Optimize(int arg) {
-    if (NoOpt != 1) NoOpt = arg;  // -n keeps optimisation off for the whole run
-    return 0;
+    if (Opt.NoOpt != 1) Opt.NoOpt = arg;  // -n keeps optimisation off for the whole run
+    return NoError;
 }
 
 // nop [count]

@@ -104,7 +104,7 @@ bool ReadDigits(const std::string& arg, size_t& i, int& value) {
 }  // namespace
 
 int Run::CompareFunction(const char* a, const char* b) const {
-    if (!IgnoreCase) return std::strcmp(a, b);
+    if (!Opt.IgnoreCase) return std::strcmp(a, b);
     // Folding to small letters keeps the order of a table sorted by its small-letter names.
     for (;; ++a, ++b) {
         int ca = std::tolower(static_cast<unsigned char>(*a));
@@ -138,13 +138,13 @@ void Run::CantCreate(const std::string& name) {
 }
 
 bool Run::ReadOptions(const std::vector<std::string>& args) {
-    listFileName.clear();
-    binFileName.clear();
+    Opt.listFileName.clear();
+    Opt.binFileName.clear();
     Symbols.Clear();
     bool haveSource = false;
     auto appendPath = [this](const std::string& entry) {
-        if (includePath.size() > 1) includePath += ';';
-        includePath += entry;
+        if (Opt.includePath.size() > 1) Opt.includePath += ';';
+        Opt.includePath += entry;
     };
     auto unknown = [this](char sign, char letter) {
         Out << TitleLine << "  " << Notice << "\n\n";
@@ -157,7 +157,7 @@ bool Run::ReadOptions(const std::vector<std::string>& args) {
                 Out << "Only one input file can be specified.\n";
                 throw RunExit{ExitUsage};
             }
-            mainFileName = arg;
+            Opt.mainFileName = arg;
             haveSource = true;
             continue;
         }
@@ -196,54 +196,54 @@ bool Run::ReadOptions(const std::vector<std::string>& args) {
                     i = arg.size();
                     break;
                 case 'c':
-                    ShowCycles = 1;
-                    LeftOffset += 5;
+                    Opt.ShowCycles = 1;
+                    Opt.LeftOffset += 5;
                     break;
-                case 'g': debugInfo = 1; break;
+                case 'g': Opt.debugInfo = 1; break;
                 case 'h':
-                    if (!ReadDigits(arg, i, NumLines)) Out << "Page length missing after -h.\n";
-                    else if (NumLines >= 1 && NumLines <= 19) NumLines = 20;
+                    if (!ReadDigits(arg, i, Opt.NumLines)) Out << "Page length missing after -h.\n";
+                    else if (Opt.NumLines >= 1 && Opt.NumLines <= 19) Opt.NumLines = 20;
                     break;
-                case 'i': IgnoreCase = true; break;
+                case 'i': Opt.IgnoreCase = true; break;
                 case 'l':
                     if (rest.empty()) {
-                        ++Pass2Listing;
+                        ++Opt.Pass2Listing;
                     } else {
-                        listFileName = rest;
+                        Opt.listFileName = rest;
                         i = arg.size();
                     }
                     break;
-                case 'm': macroExpand = 1; break;
-                case 'n': NoOpt = 1; break;
+                case 'm': Opt.macroExpand = 1; break;
+                case 'n': Opt.NoOpt = 1; break;
                 case 'o':
-                    binFileName = rest;
-                    OutputNamed = true;
+                    Opt.binFileName = rest;
+                    Opt.OutputNamed = true;
                     i = arg.size();
                     break;
-                case 'p': ++Listing; break;
-                case 'q': Quiet = 1; break;
+                case 'p': ++Opt.Listing; break;
+                case 'q': Opt.Quiet = 1; break;
                 case 's':
-                    SRecords = 1;
+                    Opt.SRecords = 1;
                     if (i + 1 < arg.size() && std::isdigit(static_cast<unsigned char>(arg[i + 1]))) {
-                        SRecords = arg[++i] - '0';
-                        if (SRecords >= 3) SRecords = 0;
+                        Opt.SRecords = arg[++i] - '0';
+                        if (Opt.SRecords >= 3) Opt.SRecords = 0;
                     }
                     break;
-                case 't': Table = 1; break;
-                case 'u': usageMap = 1; break;
-                case 'v': Verbose = 1; break;
+                case 't': Opt.Table = 1; break;
+                case 'u': Opt.usageMap = 1; break;
+                case 'v': Opt.Verbose = 1; break;
                 case 'w':
-                    if (!ReadDigits(arg, i, Width)) Width = 131;
-                    Width = std::clamp(Width, 60, 200);
+                    if (!ReadDigits(arg, i, Opt.Width)) Opt.Width = 131;
+                    Opt.Width = std::clamp(Opt.Width, 60, 200);
                     break;
                 case 'x':
-                    ExtInstr = -1;
+                    Opt.ExtInstr = -1;
                     if (i + 1 < arg.size() && std::isdigit(static_cast<unsigned char>(arg[i + 1]))) {
-                        ExtInstr = arg[++i] - '0';
-                        if (ExtInstr > 5) ExtInstr = 0;
+                        Opt.ExtInstr = arg[++i] - '0';
+                        if (Opt.ExtInstr > 5) Opt.ExtInstr = 0;
                     }
                     break;
-                case 'z': Filler = 0; break;
+                case 'z': Opt.Filler = 0; break;
                 case '?': Usage(true);
                 default: unknown('-', arg[i]);
             }
@@ -255,9 +255,9 @@ bool Run::ReadOptions(const std::vector<std::string>& args) {
 
 void Run::FindSource() {
     // The name as given, else with each of the source extensions after a dot.
-    std::string found = mainFileName;
+    std::string found = Opt.mainFileName;
     if (!FileExists(found)) {
-        std::string stem = mainFileName;
+        std::string stem = Opt.mainFileName;
         if (stem.empty() || stem.back() != '.') stem += '.';
         for (const char* ext : SourceExts) {
             found = stem + ext;
@@ -271,41 +271,41 @@ void Run::FindSource() {
     // The file is opened under the spelling found; everything shown or derived uses the
     // lower-case file name (the folder part keeps its spelling, or derived files could not
     // be created on hosts whose names are case-sensitive).
-    mainFileFound = found;
-    mainFileName = found;
-    for (size_t i = BaseStart(found); i < mainFileName.size(); ++i)
-        mainFileName[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(mainFileName[i])));
+    Opt.mainFileFound = found;
+    Opt.mainFileName = found;
+    for (size_t i = BaseStart(found); i < Opt.mainFileName.size(); ++i)
+        Opt.mainFileName[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(Opt.mainFileName[i])));
 
-    StartTitle = mainFileName.substr(BaseStart(mainFileName));
-    for (char& c : StartTitle) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (StartTitle.size() > static_cast<size_t>(Width - 6)) StartTitle.resize(Width - 6);
-    ListTitle = StartTitle;
+    Opt.StartTitle = Opt.mainFileName.substr(BaseStart(Opt.mainFileName));
+    for (char& c : Opt.StartTitle) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (Opt.StartTitle.size() > static_cast<size_t>(Opt.Width - 6)) Opt.StartTitle.resize(Opt.Width - 6);
+    Opt.ListTitle = Opt.StartTitle;
 }
 
 // True when name is the main source file itself (say prog.lst assembled as the source, or -o naming
 // it): writing there would destroy the source before it is read.
 bool Run::IsMainSource(const std::string& name) const {
     std::error_code ec;
-    return std::filesystem::equivalent(name, mainFileFound, ec);
+    return std::filesystem::equivalent(name, Opt.mainFileFound, ec);
 }
 
 void Run::OpenFiles() {
-    if (!OutputNamed) binFileName = StripExtension(mainFileName) + BinExtensions[SRecords];
-    if (IsMainSource(binFileName)) CantCreate(binFileName);
-    if (debugInfo) {
-        debugName = StripExtension(binFileName) + ".dbg";
-        if (IsMainSource(debugName)) CantCreate(debugName);
-        if (!DebugFile.Open(debugName, DebugHeaderText, DebugVersion, Notice)) CantCreate(debugName);
+    if (!Opt.OutputNamed) Opt.binFileName = StripExtension(Opt.mainFileName) + BinExtensions[Opt.SRecords];
+    if (IsMainSource(Opt.binFileName)) CantCreate(Opt.binFileName);
+    if (Opt.debugInfo) {
+        Opt.debugName = StripExtension(Opt.binFileName) + ".dbg";
+        if (IsMainSource(Opt.debugName)) CantCreate(Opt.debugName);
+        if (!DebugFile.Open(Opt.debugName, DebugHeaderText, DebugVersion, Notice)) CantCreate(Opt.debugName);
     }
     // The listing file is written on every run, if only with its first header and the summaries.
-    if (listFileName.empty()) listFileName = StripExtension(mainFileName) + ".lst";
-    if (IsMainSource(listFileName)) CantCreate(listFileName);
-    if (listFileName == "-") {
+    if (Opt.listFileName.empty()) Opt.listFileName = StripExtension(Opt.mainFileName) + ".lst";
+    if (IsMainSource(Opt.listFileName)) CantCreate(Opt.listFileName);
+    if (Opt.listFileName == "-") {
         ListToStdout = true;
         ListStream = &Out;
     } else {
-        ListFile = std::make_unique<std::ofstream>(listFileName, std::ios::out | std::ios::trunc);
-        if (!*ListFile) CantCreate(listFileName);
+        ListFile = std::make_unique<std::ofstream>(Opt.listFileName, std::ios::out | std::ios::trunc);
+        if (!*ListFile) CantCreate(Opt.listFileName);
         ListStream = ListFile.get();
     }
 }
@@ -315,7 +315,7 @@ void Run::ToListFile(const std::string& text) {
 }
 
 void Run::OpenMainFile() {
-    if (PushFile(mainFileName, mainFileFound) != 0) {
+    if (PushFile(Opt.mainFileName, Opt.mainFileFound) != 0) {
         if (Pass == 1) ToListFile("Error starting pass 2.\n\f");
         throw RunExit{ExitFile};
     }
@@ -323,7 +323,7 @@ void Run::OpenMainFile() {
 
 // Pass 1 defines every symbol and writes provisional bytes; errors end the run after it.
 void Run::PassOne() {
-    if (Verbose) Out << "Pass 1.\n";
+    if (Opt.Verbose) Out << "Pass 1.\n";
     OpenMainFile();
     NewLine();
     Pass = 0;
@@ -339,7 +339,7 @@ void Run::PassOne() {
         ToListFile(summary + "\f");
         throw RunExit{ExitSourceErrors};
     }
-    if (Verbose) Out << linesRead << "no errors in pass 1.\n";
+    if (Opt.Verbose) Out << linesRead << "no errors in pass 1.\n";
     ToListFile("no errors in pass 1.\n");
 }
 
@@ -347,18 +347,18 @@ void Run::PassOne() {
 // carry over unchanged.
 void Run::PassTwo(bool listedInPassOne) {
     Pass = 1;
-    if (Verbose) Out << "Pass 2.\n";
+    if (Opt.Verbose) Out << "Pass 2.\n";
     OpenMainFile();
-    if (listedInPassOne && Pass2Listing > 0) {
+    if (listedInPassOne && Opt.Pass2Listing > 0) {
         LineNumber = -1;
         NewLine();
     }
-    Listing = Pass2Listing;
+    Opt.Listing = Opt.Pass2Listing;
     CurrSegment = CodeSegment;
     CodeLocation = DataLocation = BSSLocation = 0;
     ConditionSP = NestedIfs = 0;
     NumErrors = 0;
-    if (NoOpt == -1) NoOpt = 0;
+    if (Opt.NoOpt == -1) Opt.NoOpt = 0;
     TotalCount = 0;
     RunPass();
 }
@@ -380,50 +380,50 @@ int Run::Main(const std::vector<std::string>& args) {
         throw RunExit{ExitUsage};
     }
     // A named listing file asks for a pass 2 listing unless some listing was asked for.
-    if (!listFileName.empty() && Listing == 0 && Pass2Listing == 0 && !Table) Pass2Listing = 1;
-    if (Listing == 0) Listing = NeverListing;
-    if (Pass2Listing == 0) Pass2Listing = NeverListing;
+    if (!Opt.listFileName.empty() && Opt.Listing == 0 && Opt.Pass2Listing == 0 && !Opt.Table) Opt.Pass2Listing = 1;
+    if (Opt.Listing == 0) Opt.Listing = NeverListing;
+    if (Opt.Pass2Listing == 0) Opt.Pass2Listing = NeverListing;
 
-    if (Memory.Startup(Filler) != NoError) Error(NoMemory);
+    if (Memory.Startup(Opt.Filler) != NoError) Error(NoMemory);
     FindSource();
     OpenFiles();
 
-    if (!Quiet && !ListToStdout) Out << TitleLine << "  " << Notice << "\n" << (Verbose ? "\n" : "");
+    if (!Opt.Quiet && !ListToStdout) Out << TitleLine << "  " << Notice << "\n" << (Opt.Verbose ? "\n" : "");
     // Like the pass lines, the optimisation state is shown under -v also without the banner.
-    if (Verbose) Out << "Optimization " << (NoOpt ? "dis" : "en") << "abled.\n";
+    if (Opt.Verbose) Out << "Optimization " << (Opt.NoOpt ? "dis" : "en") << "abled.\n";
     const char* cpuName = SetCPU(*this);
     DebugFile.AddCPU(CPUID);
-    if (Verbose && cpuName) Out << cpuName << " extensions enabled.\n";
+    if (Opt.Verbose && cpuName) Out << cpuName << " extensions enabled.\n";
 
     PassOne();
     const bool listedInPassOne = ListBeenOn != 0;  // before the summary line sets it
     NewLine();
     PassTwo(listedInPassOne);
 
-    if (debugInfo) DebugFile.ListDebugInfo();
+    if (Opt.debugInfo) DebugFile.ListDebugInfo();
     const int32_t memoryEnd = MemSize == 0 ? 65536 : MemSize;
-    if (usageMap) PrintUsageMap(memoryEnd);
+    if (Opt.usageMap) PrintUsageMap(memoryEnd);
     if (NumErrors != 0) {
         const std::string summary = std::to_string(NumErrors) + " error" + (NumErrors == 1 ? "" : "s") + " in pass 2.\n";
         Out << summary;
         ToListFile(summary + "\f");
         throw RunExit{ExitSourceErrors};
     }
-    if (Verbose) Out << "No errors in pass 2.\n";
+    if (Opt.Verbose) Out << "No errors in pass 2.\n";
     ToListFile("No errors in pass 2.\n");
     NewLine();
 
-    std::string lowerBin = binFileName;
+    std::string lowerBin = Opt.binFileName;
     for (char& c : lowerBin) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lowerBin != "nul") WriteBinary(*this, binFileName, SRecords, memoryEnd);
+    if (lowerBin != "nul") WriteBinary(*this, Opt.binFileName, Opt.SRecords, memoryEnd);
     else *ListStream << '\f';
 
     // A file that could not be written completely is no success.
-    if (!DebugFile.Close()) CantCreate(debugName);
+    if (!DebugFile.Close()) CantCreate(Opt.debugName);
     if (ListFile) {
         auto& file = static_cast<std::ofstream&>(*ListFile);
         file.close();
-        if (!file) CantCreate(listFileName);
+        if (!file) CantCreate(Opt.listFileName);
         ListStream = nullptr;
         ListFile.reset();
     }

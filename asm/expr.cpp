@@ -97,7 +97,7 @@ int Run::Binary(int op) {
 int Run::Unary(int op) {
     if (!DataStack.Top()) return SyntaxError;
     StackEntry& top = *DataStack.Top();
-    if (top.kind == KIND_UNDEFINED) return 0;
+    if (top.kind == KIND_UNDEFINED) return NoError;
     uint32_t v = static_cast<uint32_t>(top.value);
     switch (op) {
         case UnaryOperator::Negate: v = 0u - v; break;
@@ -110,7 +110,7 @@ int Run::Unary(int op) {
     top.kind = KIND_NUMBER;
     top.value = static_cast<int32_t>(v);
     top.text.clear();
-    return 0;
+    return NoError;
 }
 
 size_t Run::ConvertString(std::string& text) {

@@ -60,7 +60,7 @@ int Run::FileExists(const std::string& name) const {
 // The main file may be opened under its spelling on disk; messages and the debug file show it
 // under its lower-case name.
 int Run::PushFile(const std::string& name) {
-    return PushFile(FileStack.empty() && !mainFileName.empty() ? mainFileName : name, name);
+    return PushFile(FileStack.empty() && !Opt.mainFileName.empty() ? Opt.mainFileName : name, name);
 }
 
 int Run::PushFile(const std::string& name, const std::string& path) {
@@ -97,7 +97,7 @@ int Run::PushFile(const std::string& name, const std::string& path) {
         }
     }
 
-    if (Verbose && !Quiet) Err << "\rReading from file \"" << name << "\"\n";
+    if (Opt.Verbose && !Opt.Quiet) Err << "\rReading from file \"" << name << "\"\n";
     SourceFrame frame;
     frame.name = name;
     frame.path = path;
@@ -140,7 +140,7 @@ int Run::PopMacro(int) {
         NestedIfs = 0;
     }
     DropFrame();
-    return 0;
+    return NoError;
 }
 
 void Run::DropFrame() {
@@ -148,12 +148,12 @@ void Run::DropFrame() {
 }
 
 void Run::ShowProgress() {
-    if (Quiet || FileStack.empty()) return;
+    if (Opt.Quiet || FileStack.empty()) return;
     // The count is of line ends read: a line whose end is still to come (cut at 251 characters)
     // is not counted yet, although its parts carry its number.
     const SourceFrame& top = FileStack.back();
     const int32_t line = top.line - (top.midLine ? 1 : 0);
-    if (line % 100 == 0 || (Verbose && line % 25 == 0)) {
+    if (line % 100 == 0 || (Opt.Verbose && line % 25 == 0)) {
         char text[32];
         std::snprintf(text, sizeof text, "Reading line %5d\r", static_cast<int>(line));
         Err << text;
@@ -170,7 +170,7 @@ int Run::DeliverLine(SourceFrame& frame, int length, bool cut) {
         if (frame.FileIndex >= 0) ++TotalCount;
     }
     frame.midLine = cut;
-    if (Listing > 0) NeedListing = 1;
+    if (Opt.Listing > 0) NeedListing = 1;
     return 0;
 }
 
@@ -178,7 +178,7 @@ int Run::ReadLine() {
     if (NestingAbandoned) {
         NestingAbandoned = false;
         while (FileStack.size() > 1)
-            if (PopMacro(0) != 0) DropFrame();
+            if (PopMacro(0) != NoError) DropFrame();
     }
     if (FileStack.empty()) return 1;
     SourceFrame& frame = FileStack.back();
@@ -198,7 +198,7 @@ int Run::ReadFileLine(SourceFrame& frame) {
             LineBuffer[0] = '\n';
             LineBuffer[1] = '\0';
             DropFrame();
-            if (Listing > 0) NeedListing = 1;
+            if (Opt.Listing > 0) NeedListing = 1;
             if (FileStack.empty()) {
                 FileCounter = 0;
                 return -1;
@@ -252,7 +252,7 @@ int Run::ReadMacroLine(SourceFrame& frame) {
             LineBuffer[0] = '\n';
             LineBuffer[1] = '\0';
             PopMacro(0);
-            if (Listing > 0) NeedListing = 1;
+            if (Opt.Listing > 0) NeedListing = 1;
             ShowProgress();
             return 0;
         }
@@ -304,8 +304,8 @@ int Run::CurrentFile() const { return FileStack.empty() ? 0 : InnermostFile().Fi
 int Run::IncludeSearch(const std::string& name) {
     size_t start = 0;
     for (;;) {
-        size_t end = includePath.find(';', start);
-        std::string candidate = includePath.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        size_t end = Opt.includePath.find(';', start);
+        std::string candidate = Opt.includePath.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!candidate.empty() && candidate.back() != '\\' && candidate.back() != ':' && candidate.back() != '/')
             candidate += '/';
         // The candidate is used whole: cut to a fixed length it could name another file.
@@ -314,7 +314,7 @@ int Run::IncludeSearch(const std::string& name) {
             size_t dot = candidate.rfind('.');
             std::string extension = dot == std::string::npos ? std::string() : candidate.substr(dot);
             if (extension == ".bin" || extension == ".s19" || extension == ".hex") {
-                if (Verbose && !Quiet) Err << "\rReading from file \"" << candidate << "\"\n";
+                if (Opt.Verbose && !Opt.Quiet) Err << "\rReading from file \"" << candidate << "\"\n";
                 return extension == ".bin" ? LoadBinary(candidate) : LoadRecords(candidate);
             }
             // A file that cannot be opened was reported; the statement fails as well.

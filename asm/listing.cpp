@@ -16,8 +16,8 @@ void Run::ListLine(const std::string& text) {
 void Run::NewLine() {
     ListBeenOn = 1;
     if (LineNumber != -1) {
-        if (NumLines == 0) return;
-        if (LineNumber++ < NumLines - 4) return;
+        if (Opt.NumLines == 0) return;
+        if (LineNumber++ < Opt.NumLines - 4) return;
     }
     // The line just counted was the last one of its page: begin the next.
     LineNumber = 0;
@@ -28,30 +28,30 @@ void Run::NewLine() {
     const int titleLength = static_cast<int>(std::strlen(TitleLine));
     char page[16];
     std::snprintf(page, sizeof page, "Page %4d\n", PageNum);
-    if (Width <= 90) {
-        list << TitleLine << std::string(std::max(0, Width - titleLength - 10), ' ') << page;
+    if (Opt.Width <= 90) {
+        list << TitleLine << std::string(std::max(0, Opt.Width - titleLength - 10), ' ') << page;
     } else {
         const int noticeLength = static_cast<int>(std::strlen(Notice));
         list << TitleLine << "  " << Notice
-             << std::string(std::max(0, Width - titleLength - noticeLength - 12), ' ') << page;
+             << std::string(std::max(0, Opt.Width - titleLength - noticeLength - 12), ' ') << page;
     }
-    Center(ListTitle);
+    Center(Opt.ListTitle);
     list << '\n';
 }
 
 void Run::Center(const std::string& text) {
     if (!ListStream) return;
     if (text.empty()) {
-        *ListStream << std::string(Width, '-') << '\n';
+        *ListStream << std::string(Opt.Width, '-') << '\n';
         return;
     }
     // A text wider than the line gets no dashes at all.
-    const int k = std::max(0, Width - static_cast<int>(text.size()) - 3);
+    const int k = std::max(0, Opt.Width - static_cast<int>(text.size()) - 3);
     *ListStream << std::string(k / 2, '-') << ' ' << text << ' ' << std::string((k + 1) / 2, '-') << '\n';
 }
 
 void Run::PrintLine() {
-    if (inMacroLine && !macroExpand) {
+    if (inMacroLine && !Opt.macroExpand) {
         NeedListing = 0;
         return;
     }
@@ -60,9 +60,9 @@ void Run::PrintLine() {
 
     std::string text(LineBuffer, strnlen(LineBuffer, sizeof LineBuffer));
     if (!text.empty() && text.back() == '\n') text.pop_back();
-    const size_t room = static_cast<size_t>(std::max(0, Width - LeftOffset));
+    const size_t room = static_cast<size_t>(std::max(0, Opt.Width - Opt.LeftOffset));
     if (text.size() > room) text.resize(room);
-    const char* cycleFiller = ShowCycles ? "     " : "";
+    const char* cycleFiller = Opt.ShowCycles ? "     " : "";
     const char mark = inMacroLine ? '>' : ' ';
 
     char head[64];
@@ -99,7 +99,7 @@ void Run::PrintLine() {
         }
         line += ByteCount > 8 ? std::string("..") : std::string(2 * (8 - shown), ' ');
     }
-    if (ShowCycles) {
+    if (Opt.ShowCycles) {
         if (Cycles == 0) line += "     ";
         else if (Cycles == 99) line += " [  ]";
         else {

@@ -27,7 +27,7 @@ int Run::ReadNames(std::vector<std::string>& names, size_t limit) {
     bool expectName = true;
     for (;;) {
         const int token = Scanner(1);
-        if (token == T_NEWLINE) return 0;
+        if (token == T_NEWLINE) return NoError;
         if (expectName && token == T_IDENTIFIER) {
             if (names.size() == limit) return NoMemory;
             names.emplace_back(Identifier);
@@ -48,7 +48,7 @@ int Run::AddBodyLine(std::string& text, const std::vector<std::string>& params, 
     for (;;) {
         const size_t spaceStart = text.size();
         while (std::isspace(static_cast<unsigned char>(*at))) text += *at++;
-        if (*at == '\0') return 0;
+        if (*at == '\0') return NoError;
         if (Letter(*at)) {
             const char* start = at;
             while (IdentifierChar(*at) && at - start < MaxIdentifier) ++at;
@@ -56,7 +56,7 @@ int Run::AddBodyLine(std::string& text, const std::vector<std::string>& params, 
             if (first && same(word, "endm")) {
                 text.resize(spaceStart);
                 ended = true;
-                return 0;
+                return NoError;
             }
             if (first && same(word, "local")) {
                 text.resize(spaceStart);

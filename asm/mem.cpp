@@ -20,7 +20,7 @@ int MemoryImage::Startup(int fill) {
         MemoryBytes[a] = static_cast<uint8_t>(fill & 0xFF);
         MemoryBytes[a + 1] = static_cast<uint8_t>((fill >> 8) & 0xFF);
     }
-    return 0;
+    return NoError;
 }
 
 void MemoryImage::PutByte(uint16_t address, uint8_t byte) {
@@ -49,7 +49,7 @@ int Run::SetMemSize(int) {
     else if (v == 0 || v == 16 || v == 65536) MemSize = 0;
     else if (v >= 256 && v <= 65535) MemSize = static_cast<uint16_t>(v);
     else return OutOfRange;
-    return 0;
+    return NoError;
 }
 
 void Run::PrintUsageMap(int32_t size) {

@@ -31,7 +31,7 @@ void WriteBinary(Run& run, const std::string& name, int format, int32_t end) {
     char text[128];
 
     if (format == BinaryFormat) {
-        if (run.Verbose) {
+        if (run.Opt.Verbose) {
             run.Out << "Checking binary file boundaries.\n";
             run.Out.flush();
         }
@@ -66,19 +66,19 @@ void WriteBinary(Run& run, const std::string& name, int format, int32_t end) {
         if (high >= 0) {
             std::ofstream file(name, std::ios::out | std::ios::binary | std::ios::trunc);
             if (!file) run.CantCreate(name);
-            if (run.Verbose) run.Out << "Writing " << FormatNames[BinaryFormat] << " file \"" << name << "\".\n";
+            if (run.Opt.Verbose) run.Out << "Writing " << FormatNames[BinaryFormat] << " file \"" << name << "\".\n";
             const auto* bytes = reinterpret_cast<const char*>(run.Memory.Bytes(static_cast<uint16_t>(low)));
             file.write(bytes, high - low + 1);
             file.close();
             if (!file) run.CantCreate(name);
         }
-        if (run.Verbose) run.Out << report << start;
+        if (run.Opt.Verbose) run.Out << report << start;
         return;
     }
 
     std::ofstream file(name, std::ios::out | std::ios::trunc);
     if (!file) run.CantCreate(name);
-    if (run.Verbose) run.Out << "Writing " << FormatNames[format] << " file \"" << name << "\".\n";
+    if (run.Opt.Verbose) run.Out << "Writing " << FormatNames[format] << " file \"" << name << "\".\n";
     const bool srec = format == SRecordFormat;
     std::string out;
     unsigned records = 0;
@@ -120,7 +120,7 @@ void WriteBinary(Run& run, const std::string& name, int format, int32_t end) {
         AppendHex(out, ~(3 + (count >> 8) + (count & 0xFF)) & 0xFF, 2);
         out += '\n';
     }
-    if (run.StartAddress == NoStartAddress && run.Filler == 0) run.StartAddress = 0;
+    if (run.StartAddress == NoStartAddress && run.Opt.Filler == 0) run.StartAddress = 0;
     const bool hasStart = run.StartAddress != NoStartAddress;
     const unsigned start = hasStart ? run.StartAddress : 0;
     if (!srec) {
@@ -138,7 +138,7 @@ void WriteBinary(Run& run, const std::string& name, int format, int32_t end) {
     file << out;
     file.close();
     if (!file) run.CantCreate(name);
-    if (run.Verbose && hasStart) {
+    if (run.Opt.Verbose && hasStart) {
         std::snprintf(text, sizeof text, "Program start address is at $%04x (%u).\n", start, start);
         run.Out << text;
     }

@@ -93,13 +93,13 @@ int Run::Parser() {
 // The operand form the grammar recognised, for the keyword's action.
 int Run::Mark(int arg) {
     Marker = arg;
-    return 0;
+    return NoError;
 }
 
 // The operand's size prefix: -1 "<", 1 ">", 0 none.
 int Run::SetSize(int arg) {
     SizeFlag = arg;
-    return 0;
+    return NoError;
 }
 
 }  // namespace qorv

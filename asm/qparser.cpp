@@ -163,14 +163,14 @@ int Run::PushIf(int) {
     } else {
         ++NestedIfs;
     }
-    return 0;
+    return NoError;
 }
 
 // else
 int Run::Else(int) {
     if (ConditionSP == 0) return ElseWithoutIf;
     if (NestedIfs == 0) ConditionStack[ConditionSP].active = !ConditionStack[ConditionSP].active;
-    return 0;
+    return NoError;
 }
 
 // endif
@@ -178,7 +178,7 @@ int Run::Endif(int) {
     if (ConditionSP == 0) return ElseWithoutIf;
     if (NestedIfs != 0) --NestedIfs;
     else --ConditionSP;
-    return 0;
+    return NoError;
 }
 
 }  // namespace qorv

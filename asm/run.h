@@ -4,10 +4,10 @@
 // the run owns lives in it, so several runs in one process never see each other's state. Its
 // parts with state of their own are components with small interfaces: the value stack
 // (values.h), the memory image (memory.h), the symbol tree (symbols.h) and the debug information
-// file (debuginfo.h). The 6502's keyword actions are functions of the run (65/cpu65.h), the
-// output writers too (output.h); the generic directives and the grammar's actions are routines
-// of the run. The rest is grouped below by the file that implements it. Members keep the names
-// the routines are documented under.
+// file (debuginfo.h); the settings of the run are one Options (options.h). The 6502's keyword
+// actions are functions of the run (65/cpu65.h), the output writers too (output.h); the generic
+// directives and the grammar's actions are routines of the run. The rest is grouped below by the
+// file that implements it. Members keep the names the routines are documented under.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,7 @@
 #include "errors.h"
 #include "grammar_codes.h"
 #include "memory.h"
+#include "options.h"
 #include "symbols.h"
 #include "values.h"
 
@@ -108,21 +109,13 @@ public:
     std::ostream& Err;  // standard error (progress lines only)
 
     // ---- Driver: options and passes (driver.cpp) ----
-    int Verbose = 0, Quiet = 0, ShowCycles = 0, LeftOffset = 25;
-    int Listing = 0, Pass2Listing = 0, Table = 0, usageMap = 0, macroExpand = 0, debugInfo = 0;
-    int NoOpt = 0, Width = 79, NumLines = 65, SRecords = 0, ExtInstr = -2;
-    int Filler = 0xFFFF;
-    bool IgnoreCase = false;  // -i: CompareFunction is case-insensitive
-    std::string includePath = ";";
-    std::string mainFileName, listFileName, binFileName, debugName, StartTitle, ListTitle;
+    Options Opt;
     int Pass = 0;
     uint32_t NumErrors = 0;
-    int CompareFunction(const char* a, const char* b) const;
+    int CompareFunction(const char* a, const char* b) const;  // strcmp, or case-folding with -i
     static constexpr char Name[] = "QORV";
     static constexpr char TitleLine[] = "QORV Assembler for R6502 [1.40].";
     static constexpr char Notice[] = "(c) the qorv project";  // the maker's notice
-    bool OutputNamed = false;   // -o given (possibly with an empty name)
-    std::string mainFileFound;  // the main file's spelling on disk; mainFileName is its lower-case form
     // Reads the options and the source name; false when no source file was named.
     bool ReadOptions(const std::vector<std::string>& args);
     [[noreturn]] void Usage(bool withOptions);

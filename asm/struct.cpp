@@ -37,7 +37,7 @@ int Run::StartStruct(int arg) {
     StructOffset = static_cast<uint16_t>(start);
     StructValue = StructOffset;
     ListStruct(true);
-    return 0;
+    return NoError;
 }
 
 // db name | dw name | dd name | ds name, n | label name
@@ -56,7 +56,7 @@ int Run::AddStruct(int arg) {
         return LabelRedefined;
     StructOffset = static_cast<uint16_t>(StructOffset + size);
     ListStruct(true);
-    return 0;
+    return NoError;
 }
 
 // align | align n | ds n
@@ -77,13 +77,13 @@ int Run::PadStruct(int arg) {
         }
     }
     ListStruct(false);
-    return 0;
+    return NoError;
 }
 
 // end struct: the token end closes structure mode before the line's end is scanned.
 int Run::StopStruct(int) {
     StructBusy = 0;
-    return 0;
+    return NoError;
 }
 
 // The struct keyword's action, after the whole definition was parsed: the name gets the size.
@@ -95,14 +95,14 @@ int Run::EndStruct(int) {
 }
 
 void Run::ListStruct(bool withValue) {
-    if (Listing <= 0) return;
+    if (Opt.Listing <= 0) return;
     // Lines of a macro expansion are listed only with -m, these as well.
-    if (!macroExpand && !FileStack.empty() && FileStack.back().FileIndex < 0) return;
+    if (!Opt.macroExpand && !FileStack.empty() && FileStack.back().FileIndex < 0) return;
     std::string line(LineBuffer);
     if (!line.empty() && line.back() == '\n') line.pop_back();
-    const int room = Width - LeftOffset;
+    const int room = Opt.Width - Opt.LeftOffset;
     if (static_cast<int>(line.size()) > room) line.resize(room > 0 ? room : 0);
-    const char* filler = ShowCycles ? "     " : "";
+    const char* filler = Opt.ShowCycles ? "     " : "";
     char head[32];
     if (withValue)
         std::snprintf(head, sizeof head, "%04x =                  ", static_cast<unsigned>(StructValue));

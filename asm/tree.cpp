@@ -124,7 +124,7 @@ void Run::CheckLabels() {
     for (auto& entry : Symbols) {
         SymbolNode& node = entry.second;
         if (node.type == SYM_UNDEFINED) {
-            std::string line = "File " + mainFileName + ", Line " + std::to_string(node.value) +
+            std::string line = "File " + Opt.mainFileName + ", Line " + std::to_string(node.value) +
                                " : Undefined label " + node.name;
             Out << line << '\n';
             if (ListStream && !ListToStdout) ListLine(line);
@@ -137,7 +137,7 @@ void Run::CheckLabels() {
         }
     }
     DebugFile.EndSection();  // ends the symbols
-    if (Table) ListSymbols();
+    if (Opt.Table) ListSymbols();
 }
 
 void Run::ListSymbols() {

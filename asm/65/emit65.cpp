@@ -50,7 +50,7 @@ int EncodeImmediate(Run& run, int opcode) {
     Operand op(run.DataStack.Pop());
     if (!Within(op, -128, 255)) return OutOfRange;
     run.EmitB(op.value & 0xFF);
-    return 0;
+    return NoError;
 }
 
 // (zp,x), (zp),y, (zp) and zero-page-only indexed: opcode first, then a one-byte operand.
@@ -60,7 +60,7 @@ int EncodeZeroPage(Run& run, int opcode, bool noLongPrefix) {
     Operand op(run.DataStack.Pop());
     if (!Within(op, 0, 255)) return OutOfRange;
     run.EmitB(op.value & 0xFF);
-    return 0;
+    return NoError;
 }
 
 // Address,y where the family has no zero-page,y opcode: always two operand bytes.
@@ -69,7 +69,7 @@ int EncodeAbsolute(Run& run, int opcode) {
     if (!Within(op, -32768, 65535)) return OutOfRange;
     run.Emit(opcode);
     run.EmitW(op.value & 0xFFFF);
-    return 0;
+    return NoError;
 }
 
 // Plain address and address,x: zero page or absolute.
@@ -77,7 +77,7 @@ int EncodeChoice(Run& run, int zeroPage, int absolute, int form) {
     Operand op(run.DataStack.Pop());
     if (form == Plain ? !AddressInRange(run, op) : !Within(op, -32768, 65535)) return OutOfRange;
     bool isAbsolute;
-    if (run.Pass == 1 && run.NoOpt == 0)
+    if (run.Pass == 1 && run.Opt.NoOpt == 0)
         isAbsolute = run.Memory.GetByte(run.LocationCounter) == absolute;  // repeat pass 1's choice
     else if (op.known)
         isAbsolute = (op.value & 0xFF00) != 0;
@@ -89,7 +89,7 @@ int EncodeChoice(Run& run, int zeroPage, int absolute, int form) {
     } else {
         run.Cycles += 2;
         // Stores to abs,x always take the extra cycle; the NMOS read-modify-write forms too.
-        if (isAbsolute && (opcode == 0x9D || opcode == 0x9E || (run.Cycles >= 6 && run.ExtInstr != k65SC02)))
+        if (isAbsolute && (opcode == 0x9D || opcode == 0x9E || (run.Cycles >= 6 && run.Opt.ExtInstr != k65SC02)))
             ++run.Cycles;
     }
     run.Emit(opcode);
@@ -97,7 +97,7 @@ int EncodeChoice(Run& run, int zeroPage, int absolute, int form) {
         run.EmitW(op.value & 0xFFFF);
     else
         run.EmitB(op.value & 0xFF);
-    return 0;
+    return NoError;
 }
 
 // Forms 2 to 8 at their fixed offsets from the family's base opcode (aaabbbcc layout).
@@ -113,7 +113,7 @@ int Address(Run& run, int base, int form) {
             run.Cycles += 2;
             return EncodeZeroPage(run, base + 20, true);
         case Indirect:
-            if (run.ExtInstr != k65SC02) return InvalidAddressingMode;
+            if (run.Opt.ExtInstr != k65SC02) return InvalidAddressingMode;
             run.Cycles += 3;
             return EncodeZeroPage(run, base + 17, false);
         case IndexedY:
@@ -133,11 +133,11 @@ int Address(Run& run, int base, int form) {
 int BranchOffset(Run& run, const Operand& target, int length, int& offset) {
     if (((target.value >> 8) & 0xFF) != (run.LocationCounter >> 8)) ++run.Cycles;  // page crossing
     offset = -length & 0xFF;
-    if (!target.known) return 0;
+    if (!target.known) return NoError;
     auto distance = static_cast<int16_t>(static_cast<uint16_t>(target.value - (run.LocationCounter + length)));
     if (distance < -128 || distance > 127) return BranchOutOfReach;
     offset = distance & 0xFF;
-    return 0;
+    return NoError;
 }
 
 int EmitBranch(Run& run, int opcode, const Operand& target) {
@@ -151,15 +151,15 @@ int EmitBranch(Run& run, int opcode, const Operand& target) {
 int EmitJmp(Run& run, int32_t target) {
     run.Emit(kJmp);
     run.EmitW(target & 0xFFFF);
-    return 0;
+    return NoError;
 }
 
 }  // namespace
 
 const char* SetCPU(Run& run) {
-    const int request = run.ExtInstr;
-    run.ExtInstr = request == 1 ? kUndocumented : (request == 2 || request == -1) ? k65SC02 : k6502;
-    const CpuVariant& variant = kVariants[run.ExtInstr];
+    const int request = run.Opt.ExtInstr;
+    run.Opt.ExtInstr = request == 1 ? kUndocumented : (request == 2 || request == -1) ? k65SC02 : k6502;
+    const CpuVariant& variant = kVariants[run.Opt.ExtInstr];
     run.CPUID = variant.id;
     for (const char* label : variant.labels)
         if (label) run.SetIdentifier(label, 1, SYM_LABEL, Constant);
@@ -182,7 +182,7 @@ int AddressSeven(Run& run, int base) {
 int AddressShift(Run& run, int base) {
     if (run.Marker == Accumulator) {
         run.Emit(base + 8);
-        return 0;
+        return NoError;
     }
     if (run.Marker != Plain && run.Marker != IndexedX) return InvalidAddressingMode;
     run.Cycles += 2;  // read-modify-write
@@ -192,10 +192,10 @@ int AddressShift(Run& run, int base) {
 // dec inc: a (extension sets only) | address | address,x
 int AddressIncdec(Run& run, int base) {
     if (run.Marker == Accumulator) {
-        if (run.ExtInstr == k6502) return InvalidAddressingMode;
+        if (run.Opt.ExtInstr == k6502) return InvalidAddressingMode;
         run.Cycles = 2;
         run.Emit(base == 0xC2 ? 0x3A : 0x1A);
-        return 0;
+        return NoError;
     }
     if (run.Marker != Plain && run.Marker != IndexedX) return InvalidAddressingMode;
     return Address(run, base, run.Marker);
@@ -242,7 +242,7 @@ int AddressBit(Run& run, int base) {
     if (run.Marker == Immediate) return EncodeImmediate(run, 0x89);
     if (run.Marker == Plain) return Address(run, base, Plain);
     if (run.Marker == IndexedX) {
-        if (run.ExtInstr == k6502) return InvalidAddressingMode;
+        if (run.Opt.ExtInstr == k6502) return InvalidAddressingMode;
         return Address(run, base, IndexedX);
     }
     return InvalidAddressingMode;
@@ -250,7 +250,7 @@ int AddressBit(Run& run, int base) {
 
 // stz clr (65SC02): address | address,x, with opcodes outside the usual layout
 int AddressStz(Run& run, int) {
-    if (run.ExtInstr != k65SC02) return SyntaxError;
+    if (run.Opt.ExtInstr != k65SC02) return SyntaxError;
     if (run.Marker == Plain) return EncodeChoice(run, 0x64, 0x9C, Plain);
     if (run.Marker == IndexedX) return EncodeChoice(run, 0x74, 0x9E, IndexedX);
     return InvalidAddressingMode;
@@ -258,7 +258,7 @@ int AddressStz(Run& run, int) {
 
 // trb tsb (65SC02): address
 int AddressTwo(Run& run, int base) {
-    if (run.ExtInstr != k65SC02) return SyntaxError;
+    if (run.Opt.ExtInstr != k65SC02) return SyntaxError;
     if (run.Marker == Plain) return Address(run, base, Plain);
     return InvalidAddressingMode;
 }
@@ -276,7 +276,7 @@ int Call(Run& run, int) {
     if (!AddressInRange(run, target)) return OutOfRange;
     run.Emit(0x20);
     run.EmitW(target.value & 0xFFFF);
-    return 0;
+    return NoError;
 }
 
 // jmp: address | (address) | (address,x);  bra: expression.
@@ -286,7 +286,7 @@ int Jump(Run& run, int isBra) {
     run.Cycles = 3;
     int form = isBra ? Plain : run.Marker;
     if (form != Plain && form != Indirect && form != IndirectX) return InvalidAddressingMode;
-    bool extended = run.ExtInstr != k6502;
+    bool extended = run.Opt.ExtInstr != k6502;
     if (form == IndirectX && !extended) return SyntaxError;
     Operand target(run.DataStack.Pop());
     if (!AddressInRange(run, target)) return OutOfRange;
@@ -295,26 +295,26 @@ int Jump(Run& run, int isBra) {
         run.Cycles = 6 + (extended && (target.value & 0xFF) == 0xFF);
         run.Emit(0x6C);
         run.EmitW(target.value & 0xFFFF);
-        return 0;
+        return NoError;
     }
     if (form == IndirectX) {
         run.Cycles = 6;
         run.Emit(0x7C);
         run.EmitW(target.value & 0xFFFF);
-        return 0;
+        return NoError;
     }
-    if (run.NoOpt != 0) {
+    if (run.Opt.NoOpt != 0) {
         if (!isBra) return EmitJmp(run, target.value);
-        if (run.ExtInstr != k65SC02) return SyntaxError;
+        if (run.Opt.ExtInstr != k65SC02) return SyntaxError;
         return EmitBranch(run, kBra, target);
     }
     if (run.Pass == 0) {
         if (!target.known) {
-            if (isBra && run.ExtInstr == k65SC02) return EmitBranch(run, kBra, target);
+            if (isBra && run.Opt.ExtInstr == k65SC02) return EmitBranch(run, kBra, target);
             return EmitJmp(run, run.LocationCounter);
         }
         auto distance = static_cast<int16_t>(static_cast<uint16_t>(target.value - (run.LocationCounter + 2)));
-        if (run.ExtInstr == k65SC02 && distance >= -128 && distance <= 127) return EmitBranch(run, kBra, target);
+        if (run.Opt.ExtInstr == k65SC02 && distance >= -128 && distance <= 127) return EmitBranch(run, kBra, target);
         return EmitJmp(run, target.value);
     }
     int stored = run.Memory.GetByte(run.LocationCounter);
@@ -331,7 +331,7 @@ int Jump(Run& run, int isBra) {
 
 // bbr bbs (65SC02): bit , zero-page address , target
 int BitBranch(Run& run, int isSet) {
-    if (run.ExtInstr != k65SC02) return SyntaxError;
+    if (run.Opt.ExtInstr != k65SC02) return SyntaxError;
     Operand target(run.DataStack.Pop());
     if (!AddressInRange(run, target)) return OutOfRange;
     int offset;
@@ -349,7 +349,7 @@ int BitBranch(Run& run, int isSet) {
 // rmb expression (reserve space, every variant) | rmb bit , zero-page address;  smb bit , address
 int BitInstr(Run& run, int isSet) {
     if (!isSet && run.Marker == OperandCount::OneOperand) return run.DefSpace(0);
-    if (run.ExtInstr != k65SC02) return SyntaxError;
+    if (run.Opt.ExtInstr != k65SC02) return SyntaxError;
     run.Cycles = 5;
     Operand address(run.DataStack.Pop());
     if (!Within(address, 0, 255)) return OutOfRange;
@@ -357,40 +357,40 @@ int BitInstr(Run& run, int isSet) {
     if (!Within(bit, 0, 7)) return OutOfRange;
     run.Emit(isSet * 0x80 + bit.value * 0x10 + 0x07);
     run.EmitB(address.value & 0xFF);
-    return 0;
+    return NoError;
 }
 
 // phx phy plx ply (65SC02)
 int EmitSC(Run& run, int opcode) {
-    if (run.ExtInstr != k65SC02) return SyntaxError;
+    if (run.Opt.ExtInstr != k65SC02) return SyntaxError;
     run.Emit(opcode);
-    return 0;
+    return NoError;
 }
 
 // skb skw (undocumented)
 int EmitQop(Run& run, int opcode) {
-    if (run.ExtInstr != kUndocumented) return SyntaxError;
+    if (run.Opt.ExtInstr != kUndocumented) return SyntaxError;
     run.Emit(opcode);
-    return 0;
+    return NoError;
 }
 
 // alr arr oal sax xaa (undocumented): # only
 int ImmediateQop(Run& run, int opcode) {
-    if (run.ExtInstr != kUndocumented) return SyntaxError;
+    if (run.Opt.ExtInstr != kUndocumented) return SyntaxError;
     if (run.Marker != Immediate) return InvalidAddressingMode;
     return EncodeImmediate(run, opcode);
 }
 
 // aso rla (undocumented): as adc without (zp)
 int AddressQop8(Run& run, int base) {
-    if (run.ExtInstr != kUndocumented) return SyntaxError;
+    if (run.Opt.ExtInstr != kUndocumented) return SyntaxError;
     if (run.Marker == Indirect) return InvalidAddressingMode;
     return AddressEight(run, base);
 }
 
 // dcm ins lse rra (undocumented): as sta without (zp)
 int AddressQop7(Run& run, int base) {
-    if (run.ExtInstr != kUndocumented) return SyntaxError;
+    if (run.Opt.ExtInstr != kUndocumented) return SyntaxError;
     if (run.Marker == Indirect) return InvalidAddressingMode;
     return AddressSeven(run, base);
 }
@@ -398,14 +398,14 @@ int AddressQop7(Run& run, int base) {
 // axs (undocumented): (zp,x) | address | zp,y
 int AddrAxsQop(Run& run, int base) {
     if (run.Marker != IndirectX && run.Marker != Plain && run.Marker != IndexedY) return InvalidAddressingMode;
-    if (run.ExtInstr != kUndocumented) return SyntaxError;
+    if (run.Opt.ExtInstr != kUndocumented) return SyntaxError;
     return Address(run, base, run.Marker == IndexedY ? ZeroPageIndexed : run.Marker);
 }
 
 // lax (undocumented): (zp,x) | address | (zp),y | zp,x as $B7 | address,y always absolute $BF
 int AddrLaxQop(Run& run, int base) {
     if (run.Marker == Accumulator || run.Marker == Immediate || run.Marker == Indirect) return InvalidAddressingMode;
-    if (run.ExtInstr != kUndocumented) return SyntaxError;
+    if (run.Opt.ExtInstr != kUndocumented) return SyntaxError;
     if (run.Marker == IndexedX) return Address(run, base, ZeroPageIndexed);
     if (run.Marker == IndexedY) {
         run.Cycles += 2;

@@ -226,7 +226,7 @@ TEST_F(Codegen, InstructionFormsRangesVariantsAndCycles) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
-        run.ExtInstr = c.variant;
+        run.Opt.ExtInstr = c.variant;
         EXPECT_EQ(Do(c.action, c.base, c.marker, c.operands, 0x1000, c.baseCycles, c.size), c.error);
         EXPECT_EQ(Emitted(), c.bytes);
         EXPECT_EQ(run.Cycles, c.cycles);
@@ -305,8 +305,8 @@ TEST_F(Codegen, JumpFormsAndPass1Optimisation) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
-        run.ExtInstr = c.variant;
-        run.NoOpt = c.noOpt;
+        run.Opt.ExtInstr = c.variant;
+        run.Opt.NoOpt = c.noOpt;
         EXPECT_EQ(Do(&qorv::Jump, c.isBra, c.marker, {c.target}, 0x1020, 3), c.error);
         EXPECT_EQ(Emitted(), c.bytes);
         EXPECT_EQ(run.Cycles, c.cycles);
@@ -315,7 +315,7 @@ TEST_F(Codegen, JumpFormsAndPass1Optimisation) {
 
 // Pass 2 repeats pass 1's choices by reading back the opcode pass 1 stored.
 TEST_F(Codegen, Pass2ReplaysStoredChoices) {
-    run.ExtInstr = kSC02;
+    run.Opt.ExtInstr = kSC02;
     // pass 1: a forward reference takes the absolute form, "<" the zero-page form
     EXPECT_EQ(Do(&qorv::AddressEight, 0xA1, ADDR, {U()}, 0x1000), 0);
     EXPECT_EQ(Do(&qorv::AddressEight, 0xA1, ADDR, {U()}, 0x2000, 0, -1), 0);
@@ -332,18 +332,18 @@ TEST_F(Codegen, Pass2ReplaysStoredChoices) {
     EXPECT_EQ(Do(&qorv::Jump, 1, 0, {N(0x5000)}, 0x4000), kUnreachable);
     EXPECT_EQ(Emitted(), (Bytes{0x80, 0xFE}));
     // without optimisation pass 2 decides from the final value again
-    run.NoOpt = 1;
+    run.Opt.NoOpt = 1;
     EXPECT_EQ(Do(&qorv::AddressEight, 0xA1, ADDR, {N(0x20)}, 0x1000), 0);
     EXPECT_EQ(Emitted(), (Bytes{0xA5, 0x20}));
     // a stored jmp stays a jmp
-    run.NoOpt = 0;
+    run.Opt.NoOpt = 0;
     EXPECT_EQ(Do(&qorv::Call, 0, 0, {N(0x4C4C)}, 0x5000), 0);  // leaves $20 at $5000
     EXPECT_EQ(Do(&qorv::Jump, 0, ADDR, {N(0x6000)}, 0x5001), 0);
     EXPECT_EQ(Emitted(), (Bytes{0x4C, 0x00, 0x60}));
 }
 
 TEST_F(Codegen, BitInstructions) {
-    run.ExtInstr = kSC02;
+    run.Opt.ExtInstr = kSC02;
     // bbs 7,$80,* : $80 + 7*$10 + $0F, the address, * - (* + 3) = -3
     EXPECT_EQ(Do(&qorv::BitBranch, 1, 0, {N(7), N(0x80), N(0x1000)}, 0x1000, 5), 0);
     EXPECT_EQ(Emitted(), (Bytes{0xFF, 0x80, 0xFD}));
@@ -367,7 +367,7 @@ TEST_F(Codegen, BitInstructions) {
     EXPECT_EQ(Emitted(), (Bytes{0x87, 0x20}));
     EXPECT_EQ(Do(&qorv::BitInstr, 1, kTwo, {N(-1), N(0x20)}, 0x1000, 5), kRange);
     // rmb with one operand reserves space on every variant
-    run.ExtInstr = kPlain6502;
+    run.Opt.ExtInstr = kPlain6502;
     EXPECT_EQ(Do(&qorv::BitInstr, 0, kOne, {N(10)}, 0x6000, 0), 0);
     EXPECT_EQ(Emitted(), Bytes(10, 0));
     EXPECT_EQ(Do(&qorv::BitInstr, 0, kTwo, {N(1), N(0x10)}, 0x1000, 0), kSyntax);
@@ -393,9 +393,9 @@ TEST_F(Codegen, VariantsDefineLabelsAndIds) {
         SCOPED_TRACE(c.request);
         std::ostringstream o, e;
         qorv::Run fresh(o, e);
-        fresh.ExtInstr = c.request;
+        fresh.Opt.ExtInstr = c.request;
         const char* name = SetCPU(fresh);
-        EXPECT_EQ(fresh.ExtInstr, c.variant);
+        EXPECT_EQ(fresh.Opt.ExtInstr, c.variant);
         EXPECT_EQ(fresh.CPUID, c.id);
         EXPECT_STREQ(name, c.name);
         EXPECT_EQ(fresh.Symbols.size(), c.labels.size());
@@ -653,11 +653,11 @@ TEST_F(Codegen, RecordIncludeBeyondTheBudgetFails) {
     std::string file = TempFile("big.s19", text);
     run.LocationCounter = 0;
     run.ByteCount = 0;
-    run.Quiet = 1;
+    run.Opt.Quiet = 1;
     EXPECT_EQ(run.LoadRecords(file), kBadRecord);
     EXPECT_EQ(run.ByteCount, 16384);
     // without -q every 100th line is shown on standard error
-    run.Quiet = 0;
+    run.Opt.Quiet = 0;
     run.ByteCount = 0;
     EXPECT_EQ(run.LoadRecords(file), kBadRecord);
     EXPECT_EQ(err.str(), "Reading line   100\rReading line   200\r");

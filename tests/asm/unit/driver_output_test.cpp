@@ -154,7 +154,7 @@ TEST_F(MemoryTest, SRecordsOfOneByte) {
 TEST_F(MemoryTest, IntelHexOfOneByte) {
     Statement(0xC000, {0xEA});
     run.StartAddress = 0xC000;
-    run.Verbose = 1;
+    run.Opt.Verbose = 1;
     WriteBinary(run, Path("a.hex"), 2, 65536);
     // 01 + C0 + 00 + 00 + EA = 1AB -> 100 - AB = 55; end record C0 + 00 + 01 = C1 -> 3F.
     EXPECT_EQ(Read("a.hex"), ":01C00000EA55\n:00C000013F\n");
@@ -170,8 +170,8 @@ TEST_F(MemoryTest, RecordFilesWithoutCode) {
 
 TEST_F(MemoryTest, ZeroFillGivesStartAddressZero) {
     ASSERT_EQ(run.Memory.Startup(0), NoError);
-    run.Filler = 0;
-    run.Verbose = 1;
+    run.Opt.Filler = 0;
+    run.Opt.Verbose = 1;
     WriteBinary(run, Path("a.hex"), 2, 65536);
     EXPECT_EQ(Read("a.hex"), ":00000001FF\n");
     EXPECT_NE(out.str().find("Program start address is at $0000 (0).\n"), std::string::npos);
@@ -244,7 +244,7 @@ TEST_F(MemoryTest, BinaryHoldsTheUsedRange) {
 TEST_F(MemoryTest, BinaryReportUnderVerboseWithStart) {
     run.ListStream = &list;
     run.LineNumber = 0;
-    run.Verbose = 1;
+    run.Opt.Verbose = 1;
     run.StartAddress = 0xC000;
     Statement(0xC000, {0xEA});
     WriteBinary(run, Path("a.bin"), 0, 65536);

@@ -19,7 +19,7 @@ struct DriverTest : ::testing::Test {
 
     void OpenListing(const std::string& title = "PROG.ASM") {
         run.ListStream = &list;
-        run.ListTitle = title;
+        run.Opt.ListTitle = title;
     }
     void SetLine(const char* text) { std::strncpy(run.LineBuffer, text, sizeof run.LineBuffer - 1); }
 };
@@ -65,48 +65,48 @@ TEST_F(DriverTest, OptionValues) {
         qorv::Run r(o, e);
         r.ReadOptions(c.args);
         SCOPED_TRACE(c.args[0]);
-        EXPECT_EQ(r.Width, c.width);
-        EXPECT_EQ(r.NumLines, c.numLines);
-        EXPECT_EQ(r.SRecords, c.srecords);
-        EXPECT_EQ(r.ExtInstr, c.extInstr);
+        EXPECT_EQ(r.Opt.Width, c.width);
+        EXPECT_EQ(r.Opt.NumLines, c.numLines);
+        EXPECT_EQ(r.Opt.SRecords, c.srecords);
+        EXPECT_EQ(r.Opt.ExtInstr, c.extInstr);
         EXPECT_EQ(o.str(), c.printed);
     }
 }
 
 TEST_F(DriverTest, OptionFlagsAndNames) {
     EXPECT_TRUE(run.ReadOptions({"-cgimnpqtuvz", "-", "+q", "-l", "-pl", "prog"}));
-    EXPECT_EQ(run.ShowCycles, 1);
-    EXPECT_EQ(run.LeftOffset, 30);
-    EXPECT_EQ(run.debugInfo, 1);
-    EXPECT_TRUE(run.IgnoreCase);
-    EXPECT_EQ(run.macroExpand, 1);
-    EXPECT_EQ(run.NoOpt, 1);
-    EXPECT_EQ(run.Listing, 2);
-    EXPECT_EQ(run.Quiet, 1);
-    EXPECT_EQ(run.Table, 1);
-    EXPECT_EQ(run.usageMap, 1);
-    EXPECT_EQ(run.Verbose, 1);
-    EXPECT_EQ(run.Filler, 0);
-    EXPECT_EQ(run.Pass2Listing, 2);
-    EXPECT_EQ(run.mainFileName, "prog");
-    EXPECT_TRUE(run.listFileName.empty());
+    EXPECT_EQ(run.Opt.ShowCycles, 1);
+    EXPECT_EQ(run.Opt.LeftOffset, 30);
+    EXPECT_EQ(run.Opt.debugInfo, 1);
+    EXPECT_TRUE(run.Opt.IgnoreCase);
+    EXPECT_EQ(run.Opt.macroExpand, 1);
+    EXPECT_EQ(run.Opt.NoOpt, 1);
+    EXPECT_EQ(run.Opt.Listing, 2);
+    EXPECT_EQ(run.Opt.Quiet, 1);
+    EXPECT_EQ(run.Opt.Table, 1);
+    EXPECT_EQ(run.Opt.usageMap, 1);
+    EXPECT_EQ(run.Opt.Verbose, 1);
+    EXPECT_EQ(run.Opt.Filler, 0);
+    EXPECT_EQ(run.Opt.Pass2Listing, 2);
+    EXPECT_EQ(run.Opt.mainFileName, "prog");
+    EXPECT_TRUE(run.Opt.listFileName.empty());
 }
 
 TEST_F(DriverTest, NameOptionsTakeTheRestOfTheArgument) {
     // -lt names the listing t: the t is not the symbol table option.
     EXPECT_FALSE(run.ReadOptions({"-lt", "-ocode.prg", "-Iinc", "-Ilib/x"}));
-    EXPECT_EQ(run.listFileName, "t");
-    EXPECT_EQ(run.Table, 0);
-    EXPECT_EQ(run.Pass2Listing, 0);
-    EXPECT_EQ(run.binFileName, "code.prg");
-    EXPECT_TRUE(run.OutputNamed);
-    EXPECT_EQ(run.includePath, ";inc;lib/x");
+    EXPECT_EQ(run.Opt.listFileName, "t");
+    EXPECT_EQ(run.Opt.Table, 0);
+    EXPECT_EQ(run.Opt.Pass2Listing, 0);
+    EXPECT_EQ(run.Opt.binFileName, "code.prg");
+    EXPECT_TRUE(run.Opt.OutputNamed);
+    EXPECT_EQ(run.Opt.includePath, ";inc;lib/x");
 }
 
 TEST_F(DriverTest, EmptyOutputNameCountsAsGiven) {
     run.ReadOptions({"-o", "x.asm"});
-    EXPECT_TRUE(run.OutputNamed);
-    EXPECT_EQ(run.binFileName, "");
+    EXPECT_TRUE(run.Opt.OutputNamed);
+    EXPECT_EQ(run.Opt.binFileName, "");
 }
 
 TEST_F(DriverTest, OptionSummaryListsEachLetterOnce) {
@@ -121,12 +121,12 @@ TEST_F(DriverTest, SecondSourceEndsTheRun) {
         EXPECT_EQ(end.status, 1);
     }
     EXPECT_EQ(out.str(), "Only one input file can be specified.\n");
-    EXPECT_EQ(run.Width, 79);
+    EXPECT_EQ(run.Opt.Width, 79);
 }
 
 TEST_F(DriverTest, CompareFunctionFoldsToSmallLettersUnderIgnoreCase) {
     EXPECT_LT(run.CompareFunction("LDA", "lda"), 0);
-    run.IgnoreCase = true;
+    run.Opt.IgnoreCase = true;
     EXPECT_EQ(run.CompareFunction("LDA", "lda"), 0);
     // "_" lies between capitals and small letters: folding to small letters keeps it below them.
     EXPECT_LT(run.CompareFunction("_X", "A"), 0);
@@ -172,8 +172,8 @@ TEST_F(DriverTest, PageHeaderWidths) {
         std::ostringstream o, e, l;
         qorv::Run r(o, e);
         r.ListStream = &l;
-        r.ListTitle = "TITLE";
-        r.Width = c.width;
+        r.Opt.ListTitle = "TITLE";
+        r.Opt.Width = c.width;
         r.NewLine();
         auto lines = Lines(l.str());
         ASSERT_EQ(lines.size(), 3u);
@@ -187,7 +187,7 @@ TEST_F(DriverTest, PageHeaderWidths) {
 
 TEST_F(DriverTest, CenterEdgeCases) {
     OpenListing();
-    run.Width = 60;
+    run.Opt.Width = 60;
     run.Center("");
     run.Center(std::string(57, 'a'));  // exactly Width - 3: no dashes, Width - 1 long
     run.Center(std::string(70, 'b'));  // longer: no dashes either
@@ -196,7 +196,7 @@ TEST_F(DriverTest, CenterEdgeCases) {
 
 TEST_F(DriverTest, PageBreaksAfterNumLinesMinusThreeLines) {
     OpenListing("T");
-    run.NumLines = 20;
+    run.Opt.NumLines = 20;
     run.NewLine();
     // A page of 20 lines holds the 3 header lines and 17 more; the 17th line triggers the next header.
     for (int i = 1; i <= 18; ++i) run.ListLine("line " + std::to_string(i));
@@ -211,7 +211,7 @@ TEST_F(DriverTest, PageBreaksAfterNumLinesMinusThreeLines) {
 
 TEST_F(DriverTest, NoPagingWithHeightZeroButForcedBreaksStay) {
     OpenListing("T");
-    run.NumLines = 0;
+    run.Opt.NumLines = 0;
     run.NewLine();
     for (int i = 0; i < 200; ++i) run.ListLine("x");
     EXPECT_EQ(run.PageNum, 1);
@@ -284,8 +284,8 @@ TEST_F(PrintLineTest, BssShowsAddressWithoutBytes) {
 }
 
 TEST_F(PrintLineTest, CycleField) {
-    run.ShowCycles = 1;
-    run.LeftOffset = 30;
+    run.Opt.ShowCycles = 1;
+    run.Opt.LeftOffset = 30;
     Emit(0x1000, 2);
     run.Cycles = 2;
     EXPECT_EQ(Print(" lda #1\n"), "1000 : 0102" + std::string(12, ' ') + " [ 2]" + "  lda #1\n");
@@ -302,7 +302,7 @@ TEST_F(PrintLineTest, MacroLinesOnlyWithExpansion) {
     run.inMacroLine = true;
     EXPECT_EQ(Print(" nop\n"), "");
     EXPECT_EQ(run.NeedListing, 0);
-    run.macroExpand = 1;
+    run.Opt.macroExpand = 1;
     EXPECT_EQ(Print(" nop\n"), std::string(23, ' ') + ">" + " nop\n");
 }
 
@@ -314,7 +314,7 @@ TEST_F(PrintLineTest, NothingWithoutNeedListing) {
 }
 
 TEST_F(PrintLineTest, LongTextIsCutToTheWidth) {
-    run.Width = 60;
+    run.Opt.Width = 60;
     // 60 - 25 = 35 characters of text fit: the line is 59 characters long.
     std::string text = std::string(50, 'a') + "\n";
     std::string line = Print(text.c_str());

@@ -195,7 +195,7 @@ TEST_F(Front, HundredThousandNamesInSortedOrder) {
 }
 
 TEST_F(Front, CheckLabelsReportsUndefinedNamesAndWritesTheDebugSymbols) {
-    run.mainFileName = "main.asm";
+    run.Opt.mainFileName = "main.asm";
     auto* debug = new std::ostringstream;
     run.DebugFile.Attach(std::unique_ptr<std::ostream>(debug));
     run.SetIdentifier("big", 70000, qorv::SYM_LABEL, 0x50);
@@ -343,7 +343,7 @@ TEST_F(Front, ScannerKeywords) {
     // Case matters without -i: X is a symbol.
     EXPECT_EQ(Tokens(" $10,X"), (std::vector<int>{1, 29, 1}));
     EXPECT_EQ(Stack(), (std::vector<std::string>{"16", "?"}));
-    run.IgnoreCase = true;
+    run.Opt.IgnoreCase = true;
     EXPECT_EQ(Tokens(" $10,X"), (std::vector<int>{1, 29, 53}));
     EXPECT_EQ(Tokens(" HI Lo ALIGN", 1), (std::vector<int>{49, 51, 5}));
 }

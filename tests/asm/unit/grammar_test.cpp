@@ -310,7 +310,7 @@ TEST(KeywordTable, FindsEveryKindOfRow) {
 TEST(KeywordTable, IgnoresCaseOnlyWhenAsked) {
     std::ostringstream out, err;
     qorv::Run run(out, err);
-    run.IgnoreCase = true;
+    run.Opt.IgnoreCase = true;
     EXPECT_EQ(run.FindKeyword("LDA"), run.FindKeyword("lda"));
     EXPECT_NE(run.FindKeyword("Disable"), nullptr);
     EXPECT_NE(run.FindKeyword("XAA"), nullptr);

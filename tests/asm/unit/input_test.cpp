@@ -33,7 +33,7 @@ struct InputTest : ::testing::Test {
     test::Scratch scratch;
     const fs::path& dir = scratch.path;
 
-    InputTest() { run.Quiet = 1; }
+    InputTest() { run.Opt.Quiet = 1; }
 
     std::string Write(const std::string& name, const std::string& content) { return scratch.Write(name, content); }
 
@@ -261,19 +261,19 @@ TEST_F(InputTest, IncludeSearchOverThePath) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        run.includePath = c.path;
+        run.Opt.includePath = c.path;
         ASSERT_EQ(run.IncludeSearch("file.asm"), 0);
         EXPECT_EQ(run.FileStack.back().name, c.opened);
         run.DropFrame();
     }
-    run.includePath = ";" + root + "/nothing";
+    run.Opt.includePath = ";" + root + "/nothing";
     EXPECT_EQ(run.IncludeSearch("file.asm"), 11);
     EXPECT_EQ(run.FileStack.size(), 1u);
 }
 
 TEST_F(InputTest, OnlyLowerCaseDataExtensionsAreDataIncludes) {
     ASSERT_EQ(run.Memory.Startup(0xFFFF), NoError);
-    run.includePath = ";" + dir.string();
+    run.Opt.includePath = ";" + dir.string();
     Write("data.bin", "\x01\x02\x03");
     Write("code.BIN", "nop\n");
     ASSERT_EQ(run.PushFile(Write("main.asm", "x\n")), 0);
@@ -288,14 +288,14 @@ TEST_F(InputTest, OnlyLowerCaseDataExtensionsAreDataIncludes) {
 }
 
 TEST_F(InputTest, ProgressLines) {
-    run.Quiet = 0;
+    run.Opt.Quiet = 0;
     std::string content;
     for (int i = 0; i < 200; ++i) content += "nop\n";
     ReadFile(content);
     EXPECT_EQ(err.str(), "Reading line   100\rReading line   200\r");
 
     err.str("");
-    run.Verbose = 1;
+    run.Opt.Verbose = 1;
     ReadFile(content.substr(0, 4 * 50));
     const std::string name = (dir / "main.asm").string();
     EXPECT_EQ(err.str(), "\rReading from file \"" + name + "\"\nReading line    25\rReading line    50\r");
@@ -304,7 +304,7 @@ TEST_F(InputTest, ProgressLines) {
     // line end has been read (0, a multiple of 100), its second after one. Line 100 likewise:
     // 99 after its first part, 100 after its second, so 100 shows once.
     err.str("");
-    run.Verbose = 0;
+    run.Opt.Verbose = 0;
     const std::string cut(300, 'c');
     content = cut + "\n";
     for (int i = 2; i < 100; ++i) content += "nop\n";
