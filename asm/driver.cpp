@@ -315,7 +315,7 @@ void Run::ToListFile(const std::string& text) {
 }
 
 void Run::OpenMainFile() {
-    if (PushFile(Opt.mainFileName, Opt.mainFileFound) != 0) {
+    if (PushFile(Opt.mainFileName, Opt.mainFileFound) != Pushed) {
         if (Pass == 1) ToListFile("Error starting pass 2.\n\f");
         throw RunExit{ExitFile};
     }

@@ -59,15 +59,15 @@ int Run::FileExists(const std::string& name) const {
 
 // The main file may be opened under its spelling on disk; messages and the debug file show it
 // under its lower-case name.
-int Run::PushFile(const std::string& name) {
+PushStatus Run::PushFile(const std::string& name) {
     return PushFile(FileStack.empty() && !Opt.mainFileName.empty() ? Opt.mainFileName : name, name);
 }
 
-int Run::PushFile(const std::string& name, const std::string& path) {
+PushStatus Run::PushFile(const std::string& name, const std::string& path) {
     if (FileStack.size() >= MaxFrames) {
         Error(NestingLimitReached);
         NestingAbandoned = true;
-        return 1;
+        return NotPushed;
     }
     // A file already open further down (recursive includes) shares its content.
     std::shared_ptr<const std::string> content;
@@ -77,23 +77,23 @@ int Run::PushFile(const std::string& name, const std::string& path) {
         // Checked before opening: opening a pipe for reading would wait for a writer.
         if (!IsRegularFile(path)) {
             Error(FileNotFound);
-            return 1;
+            return NotPushed;
         }
         std::ifstream in(path, std::ios::binary);
         if (!in) {
             Error(FileNotFound);
-            return 1;
+            return NotPushed;
         }
         try {
             content = std::make_shared<const std::string>(std::istreambuf_iterator<char>(in),
                                                           std::istreambuf_iterator<char>());
         } catch (const std::bad_alloc&) {
             Error(NoMemory);  // ends the run
-            return 1;
+            return NotPushed;
         }
         if (in.bad()) {
             Error(FileNotFound);
-            return 1;
+            return NotPushed;
         }
     }
 
@@ -110,14 +110,14 @@ int Run::PushFile(const std::string& name, const std::string& path) {
     FileStack.push_back(std::move(frame));
 
     if (Pass == 0) DebugFile.AddFileName(name);
-    return 0;
+    return Pushed;
 }
 
-int Run::PushMacro(const std::string& name, const char* body, const std::string& params) {
+PushStatus Run::PushMacro(const std::string& name, const char* body, const std::string& params) {
     if (FileStack.size() >= MaxFrames) {
         Error(NestingLimitReached);
         NestingAbandoned = true;
-        return 1;
+        return NotPushed;
     }
     SourceFrame frame;
     frame.name = name;
@@ -127,7 +127,7 @@ int Run::PushMacro(const std::string& name, const char* body, const std::string&
     frame.FileIndex = -1;
     frame.conditionDepth = ConditionSP;
     FileStack.push_back(std::move(frame));
-    return 0;
+    return Pushed;
 }
 
 // exitm; also the end of an expansion.
@@ -162,7 +162,7 @@ void Run::ShowProgress() {
 
 // Ends the line of `length` characters in LineBuffer. A physical line is counted once, when
 // its first part is delivered, so every part of a cut line carries the same number.
-int Run::DeliverLine(SourceFrame& frame, int length, bool cut) {
+ReadStatus Run::DeliverLine(SourceFrame& frame, int length, bool cut) {
     LineBuffer[length] = '\n';
     LineBuffer[length + 1] = '\0';
     if (!frame.midLine) {
@@ -171,21 +171,21 @@ int Run::DeliverLine(SourceFrame& frame, int length, bool cut) {
     }
     frame.midLine = cut;
     if (Opt.Listing > 0) NeedListing = 1;
-    return 0;
+    return LineRead;
 }
 
-int Run::ReadLine() {
+ReadStatus Run::ReadLine() {
     if (NestingAbandoned) {
         NestingAbandoned = false;
         while (FileStack.size() > 1)
             if (PopMacro(0) != NoError) DropFrame();
     }
-    if (FileStack.empty()) return 1;
+    if (FileStack.empty()) return NothingOpen;
     SourceFrame& frame = FileStack.back();
     return frame.FileIndex >= 0 ? ReadFileLine(frame) : ReadMacroLine(frame);
 }
 
-int Run::ReadFileLine(SourceFrame& frame) {
+ReadStatus Run::ReadFileLine(SourceFrame& frame) {
     const std::string& data = *frame.text;
     size_t at = frame.position;
     int length = 0;
@@ -201,10 +201,10 @@ int Run::ReadFileLine(SourceFrame& frame) {
             if (Opt.Listing > 0) NeedListing = 1;
             if (FileStack.empty()) {
                 FileCounter = 0;
-                return -1;
+                return InputEnded;
             }
             ShowProgress();
-            return 0;
+            return LineRead;
         }
         unsigned char c = static_cast<unsigned char>(data[at++]);
         if (c == '\n') break;
@@ -218,10 +218,10 @@ int Run::ReadFileLine(SourceFrame& frame) {
     frame.position = at;
     DeliverLine(frame, length, cut);
     ShowProgress();
-    return 0;
+    return LineRead;
 }
 
-int Run::ReadMacroLine(SourceFrame& frame) {
+ReadStatus Run::ReadMacroLine(SourceFrame& frame) {
     const std::string& body = *frame.text;
     int length = 0;
     // Stores text; what does not fit the line waits for the next one.
@@ -254,7 +254,7 @@ int Run::ReadMacroLine(SourceFrame& frame) {
             PopMacro(0);
             if (Opt.Listing > 0) NeedListing = 1;
             ShowProgress();
-            return 0;
+            return LineRead;
         }
         char c = body[at];
         if (c == '\\' && at + 1 < body.size()) {
@@ -318,7 +318,7 @@ int Run::IncludeSearch(const std::string& name) {
                 return extension == ".bin" ? LoadBinary(candidate) : LoadRecords(candidate);
             }
             // A file that cannot be opened was reported; the statement fails as well.
-            return PushFile(candidate) == 0 ? NoError : SyntaxError;
+            return PushFile(candidate) == Pushed ? NoError : SyntaxError;
         }
         if (end == std::string::npos) return FileNotFound;
         start = end + 1;

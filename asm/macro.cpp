@@ -109,7 +109,7 @@ int Run::BuildMacro(int) {
     std::string text;
     const int depth = FSP();
     for (;;) {
-        if (ReadLine() != 0) break;  // end of input
+        if (ReadLine() != LineRead) break;  // end of input
         if (WorkArea - text.size() < LineReserve) return NoMemory;
         bool ended = false;
         if (int r = AddBodyLine(text, params, locals, ended)) return r;

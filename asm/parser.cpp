@@ -36,8 +36,8 @@ const char* TokenName(int token) {
 }  // namespace
 
 // Parses the operand field, starting with the token in Feed. The stack holds every state but
-// the current one. Returns 0 when the statement was accepted, 1 after an error was reported.
-int Run::Parser() {
+// the current one. Returns Accepted, or Rejected after an error was reported.
+ParseStatus Run::Parser() {
     int stack[StateStackSize];
     int depth = 0, state = 0;
     SizeFlag = 0;  // a size prefix belongs to its own statement
@@ -46,17 +46,17 @@ int Run::Parser() {
     for (;;) {
         // The scanner reported a fault itself (value stack full, a keyword misused in a
         // structure): the statement is abandoned before anything of the next line is read.
-        if (NumErrors != errorsBefore) return 1;
+        if (NumErrors != errorsBefore) return Rejected;
         if (token < 1) {
             if (ParseTrace) *ParseTrace << "invalid format\n";
             Error(InvalidFormat);
-            return 1;
+            return Rejected;
         }
         int target = ShiftTarget(state, token);
         if (target >= 0) {
             if (depth == StateStackSize) {
                 Error(StackOverflow);
-                return 1;
+                return Rejected;
             }
             if (ParseTrace) *ParseTrace << "shift " << TokenName(token) << "\n";
             stack[depth++] = state;
@@ -65,11 +65,11 @@ int Run::Parser() {
             continue;
         }
         int rule = ReduceRule(state, token);
-        if (rule == 0) return 0;
+        if (rule == 0) return Accepted;
         if (rule < 0) {
             if (ParseTrace) *ParseTrace << "syntax error at " << TokenName(token) << "\n";
             Error(SyntaxError);
-            return 1;
+            return Rejected;
         }
         const grammar::Rule& r = grammar::Rules[rule];
         if (ParseTrace) *ParseTrace << "reduce " << rule << ": " << r.text << "\n";
@@ -77,12 +77,12 @@ int Run::Parser() {
             int result = (this->*grammar::Actions[r.action])(r.argument);
             if (result != 0) {
                 Error(result);
-                return 1;
+                return Rejected;
             }
         }
         if (depth == StateStackSize) {
             Error(StackOverflow);
-            return 1;
+            return Rejected;
         }
         stack[depth++] = state;
         depth -= r.length;

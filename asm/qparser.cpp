@@ -105,7 +105,7 @@ Next Statement(Run& run, int token) {
         }
         run.Cycles = entry->cycles;
     }
-    if (entry->start == 0 || run.Parser() == 0) {
+    if (entry->start == 0 || run.Parser() == Accepted) {
         int result = entry->action(run, entry->argument);
         if (result != 0) {
             if (run.ByteCount == 0) run.Cycles = 0;

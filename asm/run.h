@@ -36,6 +36,16 @@ enum ExitStatus : int {
     ExitInternal = 127,
 };
 
+// PushFile and PushMacro: whether a frame was opened. On failure the error is already reported.
+enum PushStatus : int { Pushed = 0, NotPushed = 1 };
+
+// ReadLine: a line is in LineBuffer (also the empty line left where a file or expansion ended),
+// nothing was open to read, or the main file has just ended (an empty line is in LineBuffer).
+enum ReadStatus : int { InputEnded = -1, LineRead = 0, NothingOpen = 1 };
+
+// Parser: the operand field was accepted, or an error was reported.
+enum ParseStatus : int { Accepted = 0, Rejected = 1 };
+
 // A fatal end of the run: the driver returns its status.
 struct RunExit {
     int status;
@@ -155,17 +165,17 @@ public:
     int FileCounter = 0;
     int32_t macroID = 1;
     uint32_t TotalCount = 0;
-    int PushFile(const std::string& name);
-    int PushMacro(const std::string& name, const char* body, const std::string& params);
+    PushStatus PushFile(const std::string& name);
+    PushStatus PushMacro(const std::string& name, const char* body, const std::string& params);
     int PopMacro(int arg);
-    int ReadLine();
+    ReadStatus ReadLine();
     int32_t CurrentLine() const;
     int32_t CurrentLine2() const;
     int CurrentFile() const;
     int FileExists(const std::string& name) const;
     int IncludeSearch(const std::string& name);  // the include directive's file search
     // Opens path but shows it as name (the main file: found spelling, lower-case name).
-    int PushFile(const std::string& name, const std::string& path);
+    PushStatus PushFile(const std::string& name, const std::string& path);
     // Set when the nesting limit was reached: the next read closes everything above the main
     // file, so runaway recursion ends after one report instead of fanning out.
     bool NestingAbandoned = false;
@@ -213,7 +223,7 @@ public:
     // ---- Statement grammar (parser.cpp; the keyword table: 65/table65.cpp) ----
     int Marker = 0, SizeFlag = 0;
     std::ostream* ParseTrace = nullptr;  // when set, Parser writes each shift and reduction here
-    int Parser();
+    ParseStatus Parser();
     // Binary search of LookupTable with CompareFunction; the assignment entry for name == nullptr.
     const KeywordEntry* FindKeyword(const char* name) const;
     int Mark(int arg);
@@ -281,9 +291,9 @@ private:
     // Source input
     // The innermost file frame: the top one, or the first below the macro frames on top.
     const SourceFrame& InnermostFile() const;
-    int ReadFileLine(SourceFrame& frame);
-    int ReadMacroLine(SourceFrame& frame);
-    int DeliverLine(SourceFrame& frame, int length, bool cut);
+    ReadStatus ReadFileLine(SourceFrame& frame);
+    ReadStatus ReadMacroLine(SourceFrame& frame);
+    ReadStatus DeliverLine(SourceFrame& frame, int length, bool cut);
     void ShowProgress();
 
     // Scanner

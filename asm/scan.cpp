@@ -156,7 +156,7 @@ int Run::NextToken(int mode) {
             StateMachine = 0;
             return EndOfLine();
         }
-        if (ReadLine() != 0) {
+        if (ReadLine() != LineRead) {
             if (StateMachine == -1) return T_END_OF_INPUT;
             StateMachine = -1;
             return EndOfLine();

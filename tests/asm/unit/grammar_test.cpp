@@ -15,7 +15,7 @@ namespace qorv {
 namespace {
 
 struct Parse {
-    int result = 0;
+    ParseStatus result = Accepted;
     std::string out;    // what Error printed
     std::string trace;  // shifts, reductions and the rejection
     int marker = 0, size = 0;
@@ -121,7 +121,7 @@ TEST(Parser, AcceptsEachStatementForm) {
     };
     for (const Case& c : cases) {
         Parse p = RunParser(c.start, c.text, {{"ptr", 0x20}});
-        EXPECT_EQ(p.result, 0) << c.text << "\n" << p.out;
+        EXPECT_EQ(p.result, Accepted) << c.text << "\n" << p.out;
         EXPECT_EQ(p.out, "") << c.text;
         EXPECT_EQ(p.marker, c.marker) << c.text;
     }
@@ -163,7 +163,7 @@ TEST(Parser, RejectsAtTheRightToken) {
     };
     for (const Case& c : cases) {
         Parse p = RunParser(c.start, c.text, {{"ptr", 0x20}});
-        EXPECT_EQ(p.result, 1) << c.text;
+        EXPECT_EQ(p.result, Rejected) << c.text;
         EXPECT_EQ(p.out, std::string("QV65 : ") + c.message + ".\n") << c.text;
         EXPECT_EQ(p.LastTrace(), c.last) << c.text;
     }
@@ -172,7 +172,7 @@ TEST(Parser, RejectsAtTheRightToken) {
 TEST(Parser, StringInAByteListIsAStringOnlyBeforeCommaOrLineEnd) {
     // db 'AB','C'+1,0: a string item, 'C' + 1 = 67 + 1 = 68, and 0.
     Parse p = RunParser(T_START_BYTELIST, "'AB','C'+1,0");
-    ASSERT_EQ(p.result, 0) << p.out;
+    ASSERT_EQ(p.result, Accepted) << p.out;
     ASSERT_EQ(p.values.size(), 3u);
     EXPECT_EQ(p.values[0].kind, KIND_STRING);
     EXPECT_EQ(p.values[0].text, "AB");
@@ -182,7 +182,7 @@ TEST(Parser, StringInAByteListIsAStringOnlyBeforeCommaOrLineEnd) {
 
     // 'A'+1 alone is the number 65 + 1 = 66.
     p = RunParser(T_START_BYTELIST, "'A'+1");
-    ASSERT_EQ(p.result, 0) << p.out;
+    ASSERT_EQ(p.result, Accepted) << p.out;
     ASSERT_EQ(p.values.size(), 1u);
     EXPECT_EQ(p.values[0].kind, KIND_NUMBER);
     EXPECT_EQ(p.values[0].value, 66);
@@ -190,7 +190,7 @@ TEST(Parser, StringInAByteListIsAStringOnlyBeforeCommaOrLineEnd) {
 
     // In a word list (fcb) a string is always a character constant.
     p = RunParser(T_START_WORDLIST, "'A'");
-    ASSERT_EQ(p.result, 0) << p.out;
+    ASSERT_EQ(p.result, Accepted) << p.out;
     ASSERT_EQ(p.values.size(), 1u);
     EXPECT_EQ(p.values[0].kind, KIND_NUMBER);
     EXPECT_EQ(p.values[0].value, 65);
@@ -207,7 +207,7 @@ TEST(Parser, SizePrefixBelongsToItsStatement) {
 TEST(Parser, ActionsRunInnermostFirstAndLeftToRight) {
     // 2+3*4-1 = 13; the reductions show * before + before -.
     Parse p = RunParser(T_START_EXPRESSION, "2+3*4-1");
-    ASSERT_EQ(p.result, 0);
+    ASSERT_EQ(p.result, Accepted);
     ASSERT_EQ(p.values.size(), 1u);
     EXPECT_EQ(p.values[0].value, 13);
     size_t times = p.trace.find("product -> product * unary"), plus = p.trace.find("sum -> sum + product"),
@@ -223,7 +223,7 @@ TEST(Parser, ActionsRunInnermostFirstAndLeftToRight) {
 
 TEST(Parser, ActionErrorStopsTheStatement) {
     Parse p = RunParser(T_START_EXPRESSION, "1/0");
-    EXPECT_EQ(p.result, 1);
+    EXPECT_EQ(p.result, Rejected);
     EXPECT_EQ(p.out, "QV65 : Division by zero.\n");
     // The reduction of 1/0 is a default reduction, made before the ")" that follows is judged,
     // so the division fault is the one reported.
@@ -235,11 +235,11 @@ TEST(Parser, FortySevenParenthesesOverflowTheStateStack) {
     // Each "(" of an expression holds one state; the 50-state stack takes 46 of them.
     auto nested = [](int n) { return std::string(n, '(') + "1" + std::string(n, ')'); };
     Parse ok = RunParser(T_START_EXPRESSION, nested(46));
-    EXPECT_EQ(ok.result, 0) << ok.out;
+    EXPECT_EQ(ok.result, Accepted) << ok.out;
     ASSERT_EQ(ok.values.size(), 1u);
     EXPECT_EQ(ok.values[0].value, 1);
     Parse deep = RunParser(T_START_EXPRESSION, nested(47));
-    EXPECT_EQ(deep.result, 1);
+    EXPECT_EQ(deep.result, Rejected);
     EXPECT_EQ(deep.out, StackOverflow);
     // Far deeper nesting (more than a line holds) ends the same way, once.
     Parse huge = RunParser(T_START_EXPRESSION, std::string(240, '('));
@@ -252,7 +252,7 @@ TEST(Parser, ValueStackOverflowAbandonsTheStatement) {
     std::string items = "1";
     for (int i = 1; i < 101; ++i) items += ",1";
     Parse p = RunParser(T_START_BYTELIST, items);
-    EXPECT_EQ(p.result, 1);
+    EXPECT_EQ(p.result, Rejected);
     EXPECT_EQ(p.out, StackOverflow);
 }
 
@@ -260,7 +260,7 @@ TEST(Parser, StructureDefinitionSpansLines) {
     // A structure is one statement over several lines; with no more input the scanner reports
     // the end, and the open definition is a syntax error.
     Parse p = RunParser(T_START_STRUCT, "point");
-    EXPECT_EQ(p.result, 1);
+    EXPECT_EQ(p.result, Rejected);
     EXPECT_NE(p.trace.find("reduce 29: structhead -> <identifier>"), std::string::npos) << p.trace;
     EXPECT_EQ(p.out.substr(p.out.size() - SyntaxError.size()), SyntaxError);
 }

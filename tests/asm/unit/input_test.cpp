@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 // One ReadLine result: its status, the line without its line end, the top frame's line number.
 struct Read {
-    int status;
+    ReadStatus status;
     std::string text;
     int32_t line;
     bool operator==(const Read& o) const { return status == o.status && text == o.text && line == o.line; }
@@ -38,7 +38,7 @@ struct InputTest : ::testing::Test {
     std::string Write(const std::string& name, const std::string& content) { return scratch.Write(name, content); }
 
     Read Next() {
-        int status = run.ReadLine();
+        ReadStatus status = run.ReadLine();
         std::string text = run.LineBuffer;
         EXPECT_EQ(text.back(), '\n') << "a line always ends with its line end";
         text.pop_back();
@@ -50,13 +50,13 @@ struct InputTest : ::testing::Test {
         std::vector<Read> reads;
         for (int i = 0; i < 10000; ++i) {
             reads.push_back(Next());
-            if (reads.back().status != 0) break;
+            if (reads.back().status != LineRead) break;
         }
         return reads;
     }
 
     std::vector<Read> ReadFile(const std::string& content) {
-        EXPECT_EQ(run.PushFile(Write("main.asm", content)), 0);
+        EXPECT_EQ(run.PushFile(Write("main.asm", content)), Pushed);
         return ReadAll();
     }
 };
@@ -67,17 +67,17 @@ TEST_F(InputTest, LineEndsAndControlCharacters) {
         std::string content;
         std::vector<Read> reads;
     };
-    // The main file's end gives -1 with an empty line; line numbers count from 1.
+    // The main file's end gives InputEnded with an empty line; line numbers count from 1.
     const Case cases[] = {
-        {"LF", "lda #1\nrts\n", {{0, "lda #1", 1}, {0, "rts", 2}, {-1, "", -1}}},
-        {"CR LF", "lda #1\r\nrts\r\n", {{0, "lda #1", 1}, {0, "rts", 2}, {-1, "", -1}}},
+        {"LF", "lda #1\nrts\n", {{LineRead, "lda #1", 1}, {LineRead, "rts", 2}, {InputEnded, "", -1}}},
+        {"CR LF", "lda #1\r\nrts\r\n", {{LineRead, "lda #1", 1}, {LineRead, "rts", 2}, {InputEnded, "", -1}}},
         {"tab kept, other control characters dropped", std::string("a\tb\x01\x7f\x80" "c\0d\n", 10),
-         {{0, "a\tb\x7f\x80" "cd", 1}, {-1, "", -1}}},
-        {"Ctrl-Z ends the file", "one\ntwo\x1Athree\nfour\n", {{0, "one", 1}, {0, "two", 2}, {-1, "", -1}}},
-        {"Ctrl-Z at a line start", "one\n\x1Atwo\n", {{0, "one", 1}, {-1, "", -1}}},
-        {"last line without line end is read as a line", "nop\nrts", {{0, "nop", 1}, {0, "rts", 2}, {-1, "", -1}}},
-        {"empty file", "", {{-1, "", -1}}},
-        {"empty lines", "\n\n", {{0, "", 1}, {0, "", 2}, {-1, "", -1}}},
+         {{LineRead, "a\tb\x7f\x80" "cd", 1}, {InputEnded, "", -1}}},
+        {"Ctrl-Z ends the file", "one\ntwo\x1Athree\nfour\n", {{LineRead, "one", 1}, {LineRead, "two", 2}, {InputEnded, "", -1}}},
+        {"Ctrl-Z at a line start", "one\n\x1Atwo\n", {{LineRead, "one", 1}, {InputEnded, "", -1}}},
+        {"last line without line end is read as a line", "nop\nrts", {{LineRead, "nop", 1}, {LineRead, "rts", 2}, {InputEnded, "", -1}}},
+        {"empty file", "", {{InputEnded, "", -1}}},
+        {"empty lines", "\n\n", {{LineRead, "", 1}, {LineRead, "", 2}, {InputEnded, "", -1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -90,22 +90,22 @@ TEST_F(InputTest, LineEndsAndControlCharacters) {
 TEST_F(InputTest, LongLinesAreCutEvery251CharactersWithOneNumber) {
     const std::string a(251, 'a'), b(49, 'b');
     // 300 characters: 251 + 49, both line 1; the next line is 2.
-    EXPECT_EQ(ReadFile(a + b + "\nnext\n"), (std::vector<Read>{{0, a, 1}, {0, b, 1}, {0, "next", 2}, {-1, "", -1}}));
+    EXPECT_EQ(ReadFile(a + b + "\nnext\n"), (std::vector<Read>{{LineRead, a, 1}, {LineRead, b, 1}, {LineRead, "next", 2}, {InputEnded, "", -1}}));
     EXPECT_EQ(run.TotalCount, 2u);
 
     // Exactly 251 characters: the line end that follows reads as an empty line of the same number.
     run.TotalCount = 0;
-    EXPECT_EQ(ReadFile(a + "\nx\n"), (std::vector<Read>{{0, a, 1}, {0, "", 1}, {0, "x", 2}, {-1, "", -1}}));
+    EXPECT_EQ(ReadFile(a + "\nx\n"), (std::vector<Read>{{LineRead, a, 1}, {LineRead, "", 1}, {LineRead, "x", 2}, {InputEnded, "", -1}}));
 
     // Carriage returns only: one long line, cut every 251 stored characters.
     std::string crOnly;
     for (int i = 0; i < 120; ++i) crOnly += "abcde\r";  // 600 stored characters
     std::string all(600, ' ');
     for (int i = 0; i < 600; ++i) all[i] = "abcde"[i % 5];
-    EXPECT_EQ(ReadFile(crOnly), (std::vector<Read>{{0, all.substr(0, 251), 1},
-                                                   {0, all.substr(251, 251), 1},
-                                                   {0, all.substr(502), 1},
-                                                   {-1, "", -1}}));
+    EXPECT_EQ(ReadFile(crOnly), (std::vector<Read>{{LineRead, all.substr(0, 251), 1},
+                                                   {LineRead, all.substr(251, 251), 1},
+                                                   {LineRead, all.substr(502), 1},
+                                                   {InputEnded, "", -1}}));
 }
 
 TEST_F(InputTest, FileOfExactly8192BytesReadsCompletely) {
@@ -115,49 +115,49 @@ TEST_F(InputTest, FileOfExactly8192BytesReadsCompletely) {
     ASSERT_EQ(content.size(), 8192u);
     auto reads = ReadFile(content);
     ASSERT_EQ(reads.size(), 513u);
-    EXPECT_EQ(reads[511], (Read{0, "lda #1511      ", 512}));
-    EXPECT_EQ(reads[512].status, -1);
+    EXPECT_EQ(reads[511], (Read{LineRead, "lda #1511      ", 512}));
+    EXPECT_EQ(reads[512].status, InputEnded);
     EXPECT_EQ(run.TotalCount, 512u);
 }
 
 TEST_F(InputTest, IncludeEndingWithLineEndGivesOneUncountedEmptyLine) {
-    ASSERT_EQ(run.PushFile(Write("main.asm", "one\ntwo\n")), 0);
-    EXPECT_EQ(Next(), (Read{0, "one", 1}));
-    ASSERT_EQ(run.PushFile(Write("inc.asm", "i1\ni2\n")), 0);
+    ASSERT_EQ(run.PushFile(Write("main.asm", "one\ntwo\n")), Pushed);
+    EXPECT_EQ(Next(), (Read{LineRead, "one", 1}));
+    ASSERT_EQ(run.PushFile(Write("inc.asm", "i1\ni2\n")), Pushed);
     EXPECT_EQ(run.FileStack.back().FileIndex, 1);
-    EXPECT_EQ(Next(), (Read{0, "i1", 1}));
-    EXPECT_EQ(Next(), (Read{0, "i2", 2}));
-    EXPECT_EQ(Next(), (Read{0, "", 1}));  // back in main.asm, still at line 1
-    EXPECT_EQ(Next(), (Read{0, "two", 2}));
-    EXPECT_EQ(Next().status, -1);
+    EXPECT_EQ(Next(), (Read{LineRead, "i1", 1}));
+    EXPECT_EQ(Next(), (Read{LineRead, "i2", 2}));
+    EXPECT_EQ(Next(), (Read{LineRead, "", 1}));  // back in main.asm, still at line 1
+    EXPECT_EQ(Next(), (Read{LineRead, "two", 2}));
+    EXPECT_EQ(Next().status, InputEnded);
     EXPECT_EQ(run.TotalCount, 4u);
     EXPECT_EQ(run.FileCounter, 0) << "the file counter restarts for the next pass";
 }
 
 TEST_F(InputTest, IncludeInsideMacroThenBack) {
-    ASSERT_EQ(run.PushFile(Write("main.asm", "first\n call\nafter\n")), 0);
-    EXPECT_EQ(Next(), (Read{0, "first", 1}));
-    EXPECT_EQ(Next(), (Read{0, " call", 2}));
-    ASSERT_EQ(run.PushMacro("m", " nop\n include\n tail\n", ""), 0);
-    EXPECT_EQ(Next(), (Read{0, " nop", 1}));
+    ASSERT_EQ(run.PushFile(Write("main.asm", "first\n call\nafter\n")), Pushed);
+    EXPECT_EQ(Next(), (Read{LineRead, "first", 1}));
+    EXPECT_EQ(Next(), (Read{LineRead, " call", 2}));
+    ASSERT_EQ(run.PushMacro("m", " nop\n include\n tail\n", ""), Pushed);
+    EXPECT_EQ(Next(), (Read{LineRead, " nop", 1}));
     EXPECT_EQ(run.CurrentLine2(), 2);  // the innermost real file is main.asm at its call line
     EXPECT_EQ(run.CurrentFile(), 0);
-    EXPECT_EQ(Next(), (Read{0, " include", 2}));
-    ASSERT_EQ(run.PushFile(Write("inc.asm", "incl\n")), 0);
-    EXPECT_EQ(Next(), (Read{0, "incl", 1}));
+    EXPECT_EQ(Next(), (Read{LineRead, " include", 2}));
+    ASSERT_EQ(run.PushFile(Write("inc.asm", "incl\n")), Pushed);
+    EXPECT_EQ(Next(), (Read{LineRead, "incl", 1}));
     EXPECT_EQ(run.CurrentFile(), 1);
     EXPECT_EQ(run.CurrentLine2(), 1);
     EXPECT_EQ(run.CurrentLine(), 2);
     EXPECT_EQ(run.PopMacro(0), 27) << "exitm while an include of the expansion is read";
-    EXPECT_EQ(Next(), (Read{0, "", 2}));  // the include ended: back in the expansion
-    EXPECT_EQ(Next(), (Read{0, " tail", 3}));
-    EXPECT_EQ(Next(), (Read{0, "", 2}));  // the expansion ended: back in main.asm
-    EXPECT_EQ(Next(), (Read{0, "after", 3}));
+    EXPECT_EQ(Next(), (Read{LineRead, "", 2}));  // the include ended: back in the expansion
+    EXPECT_EQ(Next(), (Read{LineRead, " tail", 3}));
+    EXPECT_EQ(Next(), (Read{LineRead, "", 2}));  // the expansion ended: back in main.asm
+    EXPECT_EQ(Next(), (Read{LineRead, "after", 3}));
     EXPECT_EQ(run.TotalCount, 4u) << "macro lines are not counted";
 }
 
 TEST_F(InputTest, MacroArgumentReplacement) {
-    ASSERT_EQ(run.PushFile(Write("main.asm", "x\n")), 0);
+    ASSERT_EQ(run.PushFile(Write("main.asm", "x\n")), Pushed);
     struct Case {
         const char* body;
         std::string params;
@@ -175,20 +175,20 @@ TEST_F(InputTest, MacroArgumentReplacement) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
-        ASSERT_EQ(run.PushMacro("m", c.body, c.params), 0);
-        EXPECT_EQ(Next(), (Read{0, c.expanded, 1}));
-        EXPECT_EQ(Next(), (Read{0, "", 0}));  // the end of the body: an empty line from main.asm
+        ASSERT_EQ(run.PushMacro("m", c.body, c.params), Pushed);
+        EXPECT_EQ(Next(), (Read{LineRead, c.expanded, 1}));
+        EXPECT_EQ(Next(), (Read{LineRead, "", 0}));  // the end of the body: an empty line from main.asm
         EXPECT_EQ(run.FileStack.size(), 1u);
     }
 }
 
 TEST_F(InputTest, ExpansionNumbersRestartEachPass) {
-    ASSERT_EQ(run.PushFile(Write("main.asm", "x\n")), 0);
+    ASSERT_EQ(run.PushFile(Write("main.asm", "x\n")), Pushed);
     std::vector<std::string> seen;
     for (int pass = 0; pass < 2; ++pass) {
         run.macroID = 1;
         for (int call = 0; call < 2; ++call) {
-            ASSERT_EQ(run.PushMacro("m", "loop\\? bne loop\\?\n", ""), 0);
+            ASSERT_EQ(run.PushMacro("m", "loop\\? bne loop\\?\n", ""), Pushed);
             seen.push_back(Next().text);
             Next();
         }
@@ -198,21 +198,21 @@ TEST_F(InputTest, ExpansionNumbersRestartEachPass) {
 }
 
 TEST_F(InputTest, SubstitutionBeyond251CharactersContinuesOnTheNextLine) {
-    ASSERT_EQ(run.PushFile(Write("main.asm", "x\n")), 0);
+    ASSERT_EQ(run.PushFile(Write("main.asm", "x\n")), Pushed);
     const std::string arg(200, 'q');
-    ASSERT_EQ(run.PushMacro("m", "\\1\\1\nnext\n", arg), 0);
+    ASSERT_EQ(run.PushMacro("m", "\\1\\1\nnext\n", arg), Pushed);
     // 400 characters: 251, then the remaining 149, both body line 1.
-    EXPECT_EQ(Next(), (Read{0, std::string(251, 'q'), 1}));
-    EXPECT_EQ(Next(), (Read{0, std::string(149, 'q'), 1}));
-    EXPECT_EQ(Next(), (Read{0, "next", 2}));
-    EXPECT_EQ(Next(), (Read{0, "", 0}));
+    EXPECT_EQ(Next(), (Read{LineRead, std::string(251, 'q'), 1}));
+    EXPECT_EQ(Next(), (Read{LineRead, std::string(149, 'q'), 1}));
+    EXPECT_EQ(Next(), (Read{LineRead, "next", 2}));
+    EXPECT_EQ(Next(), (Read{LineRead, "", 0}));
 }
 
 TEST_F(InputTest, PopMacroRestoresConditionDepth) {
-    ASSERT_EQ(run.PushFile(Write("main.asm", "x\n")), 0);
+    ASSERT_EQ(run.PushFile(Write("main.asm", "x\n")), Pushed);
     EXPECT_EQ(run.PopMacro(0), 27) << "exitm outside an expansion";
     run.ConditionSP = 1;
-    ASSERT_EQ(run.PushMacro("m", "a\nb\n", ""), 0);
+    ASSERT_EQ(run.PushMacro("m", "a\nb\n", ""), Pushed);
     run.ConditionSP = 3;  // two ifs left open inside the expansion, one of them skipped
     run.NestedIfs = 1;
     EXPECT_EQ(run.PopMacro(0), 0);
@@ -222,15 +222,15 @@ TEST_F(InputTest, PopMacroRestoresConditionDepth) {
 }
 
 TEST_F(InputTest, NestingLimitReportsOnceAndClosesAllButTheMainFile) {
-    ASSERT_EQ(run.PushFile(Write("main.asm", " m\nafter\n")), 0);
-    EXPECT_EQ(Next(), (Read{0, " m", 1}));
-    for (int depth = 1; depth < 20; ++depth) ASSERT_EQ(run.PushMacro("m", " m\n", ""), 0);
-    EXPECT_EQ(run.PushMacro("m", " m\n", ""), 1);
-    EXPECT_EQ(run.PushFile(Write("inc.asm", "x\n")), 1);
+    ASSERT_EQ(run.PushFile(Write("main.asm", " m\nafter\n")), Pushed);
+    EXPECT_EQ(Next(), (Read{LineRead, " m", 1}));
+    for (int depth = 1; depth < 20; ++depth) ASSERT_EQ(run.PushMacro("m", " m\n", ""), Pushed);
+    EXPECT_EQ(run.PushMacro("m", " m\n", ""), NotPushed);
+    EXPECT_EQ(run.PushFile(Write("inc.asm", "x\n")), NotPushed);
     EXPECT_EQ(run.FileStack.size(), 20u);
     EXPECT_EQ(run.NumErrors, 2u);
     EXPECT_NE(out.str().find("Include file nesting limit reached."), std::string::npos) << out.str();
-    EXPECT_EQ(Next(), (Read{0, "after", 2}));
+    EXPECT_EQ(Next(), (Read{LineRead, "after", 2}));
     EXPECT_EQ(run.FileStack.size(), 1u);
 }
 
@@ -239,7 +239,7 @@ TEST_F(InputTest, FilesThatCannotBeOpened) {
     EXPECT_EQ(run.FileExists((dir / "folder").string()), 0);
     EXPECT_EQ(run.FileExists((dir / "missing.asm").string()), 0);
     EXPECT_EQ(run.FileExists(Write("there.asm", "")), 1);
-    EXPECT_EQ(run.PushFile((dir / "folder").string()), 1);
+    EXPECT_EQ(run.PushFile((dir / "folder").string()), NotPushed);
     EXPECT_EQ(out.str(), "QV65 : File not found.\n");
     EXPECT_TRUE(run.FileStack.empty());
 }
@@ -248,7 +248,7 @@ TEST_F(InputTest, IncludeSearchOverThePath) {
     const std::string root = dir.string();
     Write("inc/file.asm", "nop\n");
     Write("c:file.asm", "nop\n");
-    ASSERT_EQ(run.PushFile(Write("main.asm", "x\n")), 0);
+    ASSERT_EQ(run.PushFile(Write("main.asm", "x\n")), Pushed);
     struct Case {
         std::string path;
         std::string opened;
@@ -276,7 +276,7 @@ TEST_F(InputTest, OnlyLowerCaseDataExtensionsAreDataIncludes) {
     run.Opt.includePath = ";" + dir.string();
     Write("data.bin", "\x01\x02\x03");
     Write("code.BIN", "nop\n");
-    ASSERT_EQ(run.PushFile(Write("main.asm", "x\n")), 0);
+    ASSERT_EQ(run.PushFile(Write("main.asm", "x\n")), Pushed);
 
     EXPECT_EQ(run.IncludeSearch("data.bin"), 0);
     EXPECT_EQ(run.FileStack.size(), 1u) << "a data include opens no source";
@@ -284,7 +284,7 @@ TEST_F(InputTest, OnlyLowerCaseDataExtensionsAreDataIncludes) {
 
     EXPECT_EQ(run.IncludeSearch("code.BIN"), 0);
     ASSERT_EQ(run.FileStack.size(), 2u);
-    EXPECT_EQ(Next(), (Read{0, "nop", 1}));
+    EXPECT_EQ(Next(), (Read{LineRead, "nop", 1}));
 }
 
 TEST_F(InputTest, ProgressLines) {
