@@ -145,6 +145,7 @@ private:
     bool Shutdown();
     QAction *MakeAction(const char *name, const QString &text);
     void CreateCompileMenu();
+    void SelectChoice(QAction *const *items, int count, int &current, int choice, const char *key);
     bool Build(int index, QString *programFile);
     bool RunBuild(int index, int assemblerChoice, QString &step, QString *programFile);
     bool IsSuccessful(const QString &resultFile, int assemblerChoice, BuildDiagnostic *result);

@@ -213,23 +213,21 @@ void frmEdit::CreateCompileMenu() {
 }
 
 void frmEdit::SelectAssembler(int choice) {
-    if (choice < 0 || choice >= AssemblerCount)
-        choice = 0;
-    mnuCompileR[m_assemblerChoice]->setChecked(false);
-    m_assemblerChoice = choice;
-    mnuCompileR[choice]->setChecked(true);
-    m_settings.WriteSetting(QLatin1String(Setting::AssemblerType.Key), QString::number(choice),
-                            QLatin1String(SectionOptions));
+    SelectChoice(mnuCompileR, AssemblerCount, m_assemblerChoice, choice, Setting::AssemblerType.Key);
 }
 
 void frmEdit::SelectEmulator(int choice) {
-    if (choice < 0 || choice >= EmulatorCount)
+    SelectChoice(mnuCompileRunWith, EmulatorCount, m_emulatorChoice, choice, Setting::EmulatorType.Key);
+}
+
+// A choice outside the menu's items reads as 0; the mark moves to the chosen item and the setting is stored.
+void frmEdit::SelectChoice(QAction *const *items, int count, int &current, int choice, const char *key) {
+    if (choice < 0 || choice >= count)
         choice = 0;
-    mnuCompileRunWith[m_emulatorChoice]->setChecked(false);
-    m_emulatorChoice = choice;
-    mnuCompileRunWith[choice]->setChecked(true);
-    m_settings.WriteSetting(QLatin1String(Setting::EmulatorType.Key), QString::number(choice),
-                            QLatin1String(SectionOptions));
+    items[current]->setChecked(false);
+    current = choice;
+    items[choice]->setChecked(true);
+    m_settings.WriteSetting(QLatin1String(key), QString::number(choice), QLatin1String(SectionOptions));
 }
 
 bool frmEdit::Compile(int index) { return Build(index, nullptr); }
