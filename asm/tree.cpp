@@ -114,7 +114,7 @@ int Run::GetIdentifier(std::string_view name, int32_t& value) {
     }
     value = 0;
     if (specialIfMode) return SYM_LABEL;  // an unknown name in a condition reads as 0
-    value = CurrentLine();
+    value = Input.CurrentLine();
     Symbols.AddUndefined(name, value);
     return SYM_UNDEFINED;
 }
