@@ -2,11 +2,13 @@
 // with macro argument replacement, position queries and the include search.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <new>
 #include <string_view>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "run.h"
 
@@ -22,10 +24,65 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 bool Stored(unsigned char c) { return c >= 0x20 || c == '\t'; }
 
+// The first control character other than TAB (a line end, carriage return, Ctrl-Z, NUL...)
+// from `from` on, or limit when there is none before it. Sixteen bytes at a time where the
+// host has the vector instructions: most lines are found without a look at each character.
+const char* FindControl(const char* from, const char* limit) {
+#ifdef __SSE2__
+    const __m128i tab = _mm_set1_epi8('\t'), highestControl = _mm_set1_epi8(0x1F);
+    while (limit - from >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        // A byte up to 0x1F is its own minimum with 0x1F.
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, highestControl), bytes);
+        const int found = _mm_movemask_epi8(_mm_andnot_si128(_mm_cmpeq_epi8(bytes, tab), control));
+        if (found != 0) return from + __builtin_ctz(static_cast<unsigned>(found));
+        from += 16;
+    }
+#endif
+    while (from < limit && Stored(static_cast<unsigned char>(*from))) ++from;
+    return from;
+}
+
 // Only regular files are sources: a directory, device or pipe counts as not found.
 bool IsRegularFile(const std::string& name) {
     std::error_code ec;
     return std::filesystem::is_regular_file(name, ec);
+}
+
+using Text = std::shared_ptr<char>;
+
+Text NewText(size_t size) { return Text(new char[size], std::default_delete<char[]>()); }
+
+struct CloseFile {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// A file's whole content in one buffer, read with one read; null when it cannot be read.
+Text ReadWhole(const std::string& path, size_t& size) {
+    std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path.c_str(), "rb"));
+    if (!file) return nullptr;
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);  // straight into the buffer, not through a stream's
+    std::error_code ec;
+    size_t expected = static_cast<size_t>(std::filesystem::file_size(path, ec));
+    if (ec) expected = 0;
+    Text text = NewText(expected);
+    size = std::fread(text.get(), 1, expected, file.get());
+    // A file that grew since, or one whose size the host does not tell (say, under /proc), is
+    // read on to its end.
+    std::string more;
+    if (!std::ferror(file.get())) {
+        char chunk[4096];
+        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0;) more.append(chunk, n);
+    }
+    if (std::ferror(file.get())) return nullptr;
+    if (!more.empty()) {
+        Text whole = NewText(size + more.size());
+        std::memcpy(whole.get(), text.get(), size);
+        std::memcpy(whole.get() + size, more.data(), more.size());
+        size += more.size();
+        text = std::move(whole);
+    }
+    return text;
 }
 
 // Argument n (from 1) of a macro call; a missing one is empty.
@@ -55,8 +112,10 @@ SourceInput::SourceInput(Run& owner) : run(owner) { FileStack.reserve(MaxFrames)
 
 int SourceInput::FileExists(const std::string& name) {
     if (!IsRegularFile(name)) return 0;
-    std::ifstream in(name, std::ios::binary);
-    return in ? 1 : 0;
+    std::FILE* file = std::fopen(name.c_str(), "rb");
+    if (!file) return 0;
+    std::fclose(file);
+    return 1;
 }
 
 // The main file may be opened under its spelling on disk; messages and the debug file show it
@@ -74,41 +133,37 @@ bool SourceInput::StackFull() {
 
 PushStatus SourceInput::PushFile(const std::string& name, const std::string& path) {
     if (StackFull()) return NotPushed;
+    SourceFrame frame;
     // A file already open further down (recursive includes) shares its content.
-    std::shared_ptr<const std::string> content;
-    for (const SourceFrame& f : FileStack)
-        if (f.FileIndex >= 0 && f.path == path) content = f.text;
-    if (!content) {
+    for (const SourceFrame& f : FileStack) {
+        if (f.FileIndex >= 0 && f.path == path) {
+            frame.text = f.text;
+            frame.size = f.size;
+        }
+    }
+    if (!frame.text) {
         // Checked before opening: opening a pipe for reading would wait for a writer.
         if (!IsRegularFile(path)) {
             run.Error(FileNotFound);
             return NotPushed;
         }
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            run.Error(FileNotFound);
-            return NotPushed;
-        }
         try {
-            content = std::make_shared<const std::string>(std::istreambuf_iterator<char>(in),
-                                                          std::istreambuf_iterator<char>());
+            frame.text = ReadWhole(path, frame.size);
         } catch (const std::bad_alloc&) {
             run.Error(NoMemory);  // ends the run
             return NotPushed;
         }
-        if (in.bad()) {
+        if (!frame.text) {
             run.Error(FileNotFound);
             return NotPushed;
         }
     }
 
     if (run.Opt.Verbose && !run.Opt.Quiet) run.Err << "\rReading from file \"" << name << "\"\n";
-    SourceFrame frame;
     frame.name = name;
     frame.path = path;
-    frame.text = std::move(content);
     // Editors may begin a UTF-8 file with a byte-order mark; it is no character of line 1.
-    if (std::string_view(*frame.text).substr(0, ByteOrderMark.size()) == ByteOrderMark)
+    if (std::string_view(frame.text.get(), frame.size).substr(0, ByteOrderMark.size()) == ByteOrderMark)
         frame.position = ByteOrderMark.size();
     frame.FileIndex = FileCounter++;
     frame.conditionDepth = run.ConditionSP;
@@ -118,12 +173,16 @@ PushStatus SourceInput::PushFile(const std::string& name, const std::string& pat
     return Pushed;
 }
 
-PushStatus SourceInput::PushMacro(const std::string& name, const char* body, const std::string& params) {
+PushStatus SourceInput::PushMacro(const std::string& name, MacroBody body, std::string params) {
     if (StackFull()) return NotPushed;
     SourceFrame frame;
     frame.name = name;
-    frame.text = std::make_shared<const std::string>(body ? body : "");
-    frame.params = params;
+    if (body) {
+        frame.size = body->size();
+        const char* start = body->data();
+        frame.text = std::shared_ptr<const char>(std::move(body), start);
+    }
+    frame.params = std::move(params);
     frame.block = macroID++;
     frame.FileIndex = -1;
     frame.conditionDepth = run.ConditionSP;
@@ -200,13 +259,22 @@ ReadStatus SourceInput::ReadLine() {
 }
 
 ReadStatus SourceInput::ReadFileLine(SourceFrame& frame) {
-    const std::string& data = *frame.text;
-    size_t at = frame.position;
+    const char* const end = frame.text.get() + frame.size;
+    const char* at = frame.text.get() + frame.position;
     int length = 0;
     bool cut = false;
     for (;;) {
-        if (at >= data.size() || data[at] == EndOfText) {
-            at = data.size();
+        // The characters up to the next control character are stored as they stand.
+        const char* stop = FindControl(at, at + std::min<size_t>(end - at, MaxLineChars - length));
+        std::memcpy(LineBuffer + length, at, stop - at);
+        length += static_cast<int>(stop - at);
+        at = stop;
+        if (length == MaxLineChars) {
+            cut = true;  // the rest of the physical line is the next line, with the same number
+            break;
+        }
+        if (at == end || *at == EndOfText) {
+            at = end;
             if (length > 0) break;  // a last line without line end reads as if it had one
             // End of file: the caller gets an empty line (not counted) from the file below.
             DropFrame();
@@ -218,23 +286,17 @@ ReadStatus SourceInput::ReadFileLine(SourceFrame& frame) {
             ShowProgress();
             return LineRead;
         }
-        unsigned char c = static_cast<unsigned char>(data[at++]);
-        if (c == '\n') break;
-        if (!Stored(c)) continue;
-        LineBuffer[length++] = static_cast<char>(c);
-        if (length == MaxLineChars) {
-            cut = true;  // the rest of the physical line is the next line, with the same number
-            break;
-        }
+        if (*at++ == '\n') break;
+        // Any other control character is dropped: carriage returns, NUL...
     }
-    frame.position = at;
+    frame.position = at - frame.text.get();
     DeliverLine(frame, length, cut);
     ShowProgress();
     return LineRead;
 }
 
 ReadStatus SourceInput::ReadMacroLine(SourceFrame& frame) {
-    const std::string& body = *frame.text;
+    const std::string_view body(frame.text.get(), frame.size);
     int length = 0;
     // Stores text; what does not fit the line waits for the next one.
     auto put = [&](std::string_view text) {
@@ -292,7 +354,7 @@ ReadStatus SourceInput::ReadMacroLine(SourceFrame& frame) {
         }
         ++at;
         if (c == '\n') return DeliverLine(frame, length, false);
-        put(std::string_view(&c, 1));
+        if (Stored(static_cast<unsigned char>(c))) LineBuffer[length++] = c;
     }
     return DeliverLine(frame, length, true);
 }

@@ -1,6 +1,7 @@
 // The input stack: the main source file, the files it includes and the macro expansions started
 // in them, read one line at a time into LineBuffer. Files and expansions share one stack of at
-// most 20 frames.
+// most 20 frames. A file is read whole when it is opened and freed when its frame is removed;
+// an expansion reads the macro's stored text itself.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +21,10 @@ enum PushStatus : int { Pushed = 0, NotPushed = 1 };
 // nothing was open to read, or the main file has just ended (an empty line is in LineBuffer).
 enum ReadStatus : int { InputEnded = -1, LineRead = 0, NothingOpen = 1 };
 
+// A macro's stored text. The symbol holds it and each expansion shares it, so a redefinition
+// during an expansion replaces the symbol's text without pulling it away from the expansion.
+using MacroBody = std::shared_ptr<const std::string>;
+
 class SourceInput {
 public:
     // Errors, options, the debug file and the conditional depth are the run's.
@@ -33,7 +38,7 @@ public:
     // Opens path but shows it as name (the main file: found spelling, lower-case name).
     PushStatus PushFile(const std::string& name, const std::string& path);
     // Starts an expansion of the macro name with its arguments (separated by 0x1F).
-    PushStatus PushMacro(const std::string& name, const char* body, const std::string& params);
+    PushStatus PushMacro(const std::string& name, MacroBody body, std::string params);
     // exitm; also the end of an expansion. OutsideMacro when the top frame is no expansion.
     int PopMacro(int arg);
     ReadStatus ReadLine();
@@ -58,8 +63,8 @@ private:
     struct SourceFrame {
         std::string name;               // as messages and the debug file show it; macro: its name
         std::string path;               // where a file was opened (files only)
-        std::shared_ptr<const std::string> text;  // whole file content, or the macro body (an own
-                                                  // copy, so redefining the macro cannot pull it away)
+        std::shared_ptr<const char> text;  // the file's whole content, or the macro's body
+        size_t size = 0;                // of text
         size_t position = 0;            // read offset into text
         std::string params;             // macro arguments separated by 0x1F
         std::string pending;            // rest of a substitution that did not fit the last line

@@ -329,7 +329,7 @@ struct ErrorTest : DriverTest {
     test::Scratch dir;
     // An expansion of the macro name, read up to its body line `line`.
     void InMacro(const std::string& name, int line) {
-        ASSERT_EQ(run.Input.PushMacro(name, std::string(line + 1, '\n').c_str(), ""), Pushed);
+        ASSERT_EQ(run.Input.PushMacro(name, std::make_shared<const std::string>(line + 1, '\n'), ""), Pushed);
         for (int i = 0; i < line; ++i) ASSERT_EQ(run.Input.ReadLine(), LineRead);
     }
 };

@@ -27,6 +27,8 @@ std::ostream& operator<<(std::ostream& s, const Read& r) {
     return s << "{" << r.status << ", \"" << r.text << "\" (" << r.text.size() << "), " << r.line << "}";
 }
 
+MacroBody Body(const char* text) { return std::make_shared<const std::string>(text); }
+
 struct InputTest : ::testing::Test {
     std::ostringstream out, err;
     qorv::Run run{out, err};
@@ -86,6 +88,24 @@ TEST_F(InputTest, LineEndsAndControlCharacters) {
     }
 }
 
+TEST_F(InputTest, ControlCharactersAtEachPlaceOfALine) {
+    // Lines are searched sixteen bytes at a time: a dropped character and a tab at every place
+    // of the first 41, and a Ctrl-Z past the first sixteen.
+    const char dropped[] = {'\r', '\0', '\x01', '\x1F'};
+    std::string content;
+    std::vector<Read> expected;
+    for (int at = 0; at <= 40; ++at) {
+        std::string line = "abcdefghijklmnopqrstuvwxyz0123456789ABCDE";
+        line[40 - at] = '\t';
+        expected.push_back({LineRead, line, at + 1});
+        content += line.insert(at, 1, dropped[at % 4]) + "\n";
+    }
+    content += std::string(20, 'z') + "\x1A" + "not read\n";
+    expected.push_back({LineRead, std::string(20, 'z'), 42});
+    expected.push_back({InputEnded, "", -1});
+    EXPECT_EQ(ReadFile(content), expected);
+}
+
 TEST_F(InputTest, LongLinesAreCutEvery251CharactersWithOneNumber) {
     const std::string a(251, 'a'), b(49, 'b');
     // 300 characters: 251 + 49, both line 1; the next line is 2.
@@ -138,7 +158,7 @@ TEST_F(InputTest, IncludeInsideMacroThenBack) {
     ASSERT_EQ(run.Input.PushFile(Write("main.asm", "first\n call\nafter\n")), Pushed);
     EXPECT_EQ(Next(), (Read{LineRead, "first", 1}));
     EXPECT_EQ(Next(), (Read{LineRead, " call", 2}));
-    ASSERT_EQ(run.Input.PushMacro("m", " nop\n include\n tail\n", ""), Pushed);
+    ASSERT_EQ(run.Input.PushMacro("m", Body(" nop\n include\n tail\n"), ""), Pushed);
     EXPECT_EQ(Next(), (Read{LineRead, " nop", 1}));
     EXPECT_EQ(run.Input.CurrentLine2(), 2);  // the innermost real file is main.asm at its call line
     EXPECT_EQ(run.Input.CurrentFile(), 0);
@@ -175,7 +195,7 @@ TEST_F(InputTest, MacroArgumentReplacement) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
-        ASSERT_EQ(run.Input.PushMacro("m", c.body, c.params), Pushed);
+        ASSERT_EQ(run.Input.PushMacro("m", Body(c.body), c.params), Pushed);
         EXPECT_EQ(Next(), (Read{LineRead, c.expanded, 1}));
         EXPECT_EQ(Next(), (Read{LineRead, "", 0}));  // the end of the body: an empty line from main.asm
         EXPECT_EQ(run.Input.FSP(), 0);
@@ -188,7 +208,7 @@ TEST_F(InputTest, ExpansionNumbersRestartEachPass) {
     for (int pass = 0; pass < 2; ++pass) {
         run.Input.StartPass();
         for (int call = 0; call < 2; ++call) {
-            ASSERT_EQ(run.Input.PushMacro("m", "loop\\? bne loop\\?\n", ""), Pushed);
+            ASSERT_EQ(run.Input.PushMacro("m", Body("loop\\? bne loop\\?\n"), ""), Pushed);
             seen.push_back(Next().text);
             Next();
         }
@@ -200,7 +220,7 @@ TEST_F(InputTest, ExpansionNumbersRestartEachPass) {
 TEST_F(InputTest, SubstitutionBeyond251CharactersContinuesOnTheNextLine) {
     ASSERT_EQ(run.Input.PushFile(Write("main.asm", "x\n")), Pushed);
     const std::string arg(200, 'q');
-    ASSERT_EQ(run.Input.PushMacro("m", "\\1\\1\nnext\n", arg), Pushed);
+    ASSERT_EQ(run.Input.PushMacro("m", Body("\\1\\1\nnext\n"), arg), Pushed);
     // 400 characters: 251, then the remaining 149, both body line 1.
     EXPECT_EQ(Next(), (Read{LineRead, std::string(251, 'q'), 1}));
     EXPECT_EQ(Next(), (Read{LineRead, std::string(149, 'q'), 1}));
@@ -212,7 +232,7 @@ TEST_F(InputTest, PopMacroRestoresConditionDepth) {
     ASSERT_EQ(run.Input.PushFile(Write("main.asm", "x\n")), Pushed);
     EXPECT_EQ(run.Input.PopMacro(0), 27) << "exitm outside an expansion";
     run.ConditionSP = 1;
-    ASSERT_EQ(run.Input.PushMacro("m", "a\nb\n", ""), Pushed);
+    ASSERT_EQ(run.Input.PushMacro("m", Body("a\nb\n"), ""), Pushed);
     run.ConditionSP = 3;  // two ifs left open inside the expansion, one of them skipped
     run.NestedIfs = 1;
     EXPECT_EQ(run.Input.PopMacro(0), 0);
@@ -224,8 +244,8 @@ TEST_F(InputTest, PopMacroRestoresConditionDepth) {
 TEST_F(InputTest, NestingLimitReportsOnceAndClosesAllButTheMainFile) {
     ASSERT_EQ(run.Input.PushFile(Write("main.asm", " m\nafter\n")), Pushed);
     EXPECT_EQ(Next(), (Read{LineRead, " m", 1}));
-    for (int depth = 1; depth < 20; ++depth) ASSERT_EQ(run.Input.PushMacro("m", " m\n", ""), Pushed);
-    EXPECT_EQ(run.Input.PushMacro("m", " m\n", ""), NotPushed);
+    for (int depth = 1; depth < 20; ++depth) ASSERT_EQ(run.Input.PushMacro("m", Body(" m\n"), ""), Pushed);
+    EXPECT_EQ(run.Input.PushMacro("m", Body(" m\n"), ""), NotPushed);
     EXPECT_EQ(run.Input.PushFile(Write("inc.asm", "x\n")), NotPushed);
     EXPECT_EQ(run.Input.FSP(), 19);
     EXPECT_EQ(run.NumErrors, 2u);
@@ -242,6 +262,16 @@ TEST_F(InputTest, FilesThatCannotBeOpened) {
     EXPECT_EQ(run.Input.PushFile((dir / "folder").string()), NotPushed);
     EXPECT_EQ(out.str(), "QV65 : File not found.\n");
     EXPECT_EQ(run.Input.FSP(), -1);
+}
+
+// Files under /proc report a size of 0 but have content: it is read all the same.
+TEST_F(InputTest, FileThatReportsNoSizeIsReadToItsEnd) {
+    if (!fs::exists("/proc/self/status")) GTEST_SKIP() << "no /proc";
+    ASSERT_EQ(run.Input.PushFile("/proc/self/status"), Pushed);
+    const std::vector<Read> reads = ReadAll();
+    ASSERT_GT(reads.size(), 2u);
+    EXPECT_EQ(reads[0].text.substr(0, 6), "Name:\t");
+    EXPECT_EQ(reads.back().status, InputEnded);
 }
 
 TEST_F(InputTest, IncludeSearchOverThePath) {
