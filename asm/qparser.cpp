@@ -77,7 +77,7 @@ Next Statement(Run& run, int token) {
         if (run.Symbols.SearchTree(run.Identifier, node) == Found && node->type == SYM_MACRO) {
             std::string arguments = run.MacroCallText(run.input);
             run.input = "";  // the arguments were the rest of the line
-            run.Input.PushMacro(node->name, node->body.c_str(), arguments);
+            run.Input.PushMacro(node->name, node->body, std::move(arguments));
             return Next::DefineLabel;
         }
     }
