@@ -78,7 +78,7 @@ int Run::Equate(int arg) {
 int Run::Include(int) {
     std::string name;
     if (!PopString(DataStack, name)) return SyntaxError;
-    return IncludeSearch(name);
+    return Input.IncludeSearch(name);
 }
 
 // list | nolist | page [expression] | title "text"

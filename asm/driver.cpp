@@ -256,14 +256,14 @@ bool Run::ReadOptions(const std::vector<std::string>& args) {
 void Run::FindSource() {
     // The name as given, else with each of the source extensions after a dot.
     std::string found = Opt.mainFileName;
-    if (!FileExists(found)) {
+    if (!Input.FileExists(found)) {
         std::string stem = Opt.mainFileName;
         if (stem.empty() || stem.back() != '.') stem += '.';
         for (const char* ext : SourceExts) {
             found = stem + ext;
-            if (FileExists(found)) break;
+            if (Input.FileExists(found)) break;
         }
-        if (!FileExists(found)) {
+        if (!Input.FileExists(found)) {
             Out << "Can't open source file " << found << ".\n";
             throw RunExit{ExitFile};
         }
@@ -315,7 +315,7 @@ void Run::ToListFile(const std::string& text) {
 }
 
 void Run::OpenMainFile() {
-    if (PushFile(Opt.mainFileName, Opt.mainFileFound) != Pushed) {
+    if (Input.PushFile(Opt.mainFileName, Opt.mainFileFound) != Pushed) {
         if (Pass == 1) ToListFile("Error starting pass 2.\n\f");
         throw RunExit{ExitFile};
     }
@@ -330,7 +330,7 @@ void Run::PassOne() {
     RunPass();
     CheckLabels();
 
-    const std::string linesRead = std::to_string(TotalCount) + " lines read, ";
+    const std::string linesRead = std::to_string(Input.TotalCount()) + " lines read, ";
     ToListFile(linesRead);
     if (NumErrors != 0) {
         const std::string summary =
@@ -359,13 +359,12 @@ void Run::PassTwo(bool listedInPassOne) {
     ConditionSP = NestedIfs = 0;
     NumErrors = 0;
     if (Opt.NoOpt == -1) Opt.NoOpt = 0;
-    TotalCount = 0;
     RunPass();
 }
 
 void Run::RunPass() {
     LocationCounter = 0;
-    macroID = 1;
+    Input.StartPass();
     ListBeenOn = 0;
     Marker = 0;
     CharMap(0);  // the identity character map

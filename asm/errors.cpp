@@ -42,18 +42,16 @@ void Run::Error(int n) {
 
     std::string lines[2];
     int count = 1;
-    if (FileStack.empty()) {
+    if (Input.FSP() < 0) {
         lines[0] = "QV65 : " + message + ".";
     } else {
         // The echo shows the line as read, from the top frame; the position names the
         // innermost real file under any macro expansions.
-        const SourceFrame& top = FileStack.back();
-        std::string text(LineBuffer, strnlen(LineBuffer, sizeof LineBuffer));
+        std::string text(Input.LineBuffer, strnlen(Input.LineBuffer, sizeof Input.LineBuffer));
         if (!text.empty() && text.back() == '\n') text.pop_back();
-        lines[0] = std::to_string(static_cast<uint32_t>(top.line)) + ":" + text;
-        const SourceFrame& real = InnermostFile();
-        lines[1] = "\"" + real.name + "\"," + std::to_string(static_cast<uint32_t>(real.line));
-        if (top.FileIndex == -1) lines[1] += " (" + top.name + ")";
+        lines[0] = std::to_string(static_cast<uint32_t>(Input.TopLine())) + ":" + text;
+        lines[1] = "\"" + Input.CurrentFileName() + "\"," + std::to_string(static_cast<uint32_t>(Input.CurrentLine2()));
+        if (Input.InMacro()) lines[1] += " (" + Input.TopName() + ")";
         lines[1] += " : " + message + ".";
         count = 2;
     }

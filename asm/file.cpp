@@ -2,11 +2,13 @@
 // with macro argument replacement, position queries and the include search.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <new>
 #include <string_view>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "run.h"
 
@@ -22,10 +24,65 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 bool Stored(unsigned char c) { return c >= 0x20 || c == '\t'; }
 
+// The first control character other than TAB (a line end, carriage return, Ctrl-Z, NUL...)
+// from `from` on, or limit when there is none before it. Sixteen bytes at a time where the
+// host has the vector instructions: most lines are found without a look at each character.
+const char* FindControl(const char* from, const char* limit) {
+#ifdef __SSE2__
+    const __m128i tab = _mm_set1_epi8('\t'), highestControl = _mm_set1_epi8(0x1F);
+    while (limit - from >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        // A byte up to 0x1F is its own minimum with 0x1F.
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, highestControl), bytes);
+        const int found = _mm_movemask_epi8(_mm_andnot_si128(_mm_cmpeq_epi8(bytes, tab), control));
+        if (found != 0) return from + __builtin_ctz(static_cast<unsigned>(found));
+        from += 16;
+    }
+#endif
+    while (from < limit && Stored(static_cast<unsigned char>(*from))) ++from;
+    return from;
+}
+
 // Only regular files are sources: a directory, device or pipe counts as not found.
 bool IsRegularFile(const std::string& name) {
     std::error_code ec;
     return std::filesystem::is_regular_file(name, ec);
+}
+
+using Text = std::shared_ptr<char>;
+
+Text NewText(size_t size) { return Text(new char[size], std::default_delete<char[]>()); }
+
+struct CloseFile {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// A file's whole content in one buffer, read with one read; null when it cannot be read.
+Text ReadWhole(const std::string& path, size_t& size) {
+    std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path.c_str(), "rb"));
+    if (!file) return nullptr;
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);  // straight into the buffer, not through a stream's
+    std::error_code ec;
+    size_t expected = static_cast<size_t>(std::filesystem::file_size(path, ec));
+    if (ec) expected = 0;
+    Text text = NewText(expected);
+    size = std::fread(text.get(), 1, expected, file.get());
+    // A file that grew since, or one whose size the host does not tell (say, under /proc), is
+    // read on to its end.
+    std::string more;
+    if (!std::ferror(file.get())) {
+        char chunk[4096];
+        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0;) more.append(chunk, n);
+    }
+    if (std::ferror(file.get())) return nullptr;
+    if (!more.empty()) {
+        Text whole = NewText(size + more.size());
+        std::memcpy(whole.get(), text.get(), size);
+        std::memcpy(whole.get() + size, more.data(), more.size());
+        size += more.size();
+        text = std::move(whole);
+    }
+    return text;
 }
 
 // Argument n (from 1) of a macro call; a missing one is empty.
@@ -51,130 +108,146 @@ int ArgumentCount(const std::string& params) {
 
 }  // namespace
 
-int Run::FileExists(const std::string& name) const {
+SourceInput::SourceInput(Run& owner) : run(owner) { FileStack.reserve(MaxFrames); }
+
+int SourceInput::FileExists(const std::string& name) {
     if (!IsRegularFile(name)) return 0;
-    std::ifstream in(name, std::ios::binary);
-    return in ? 1 : 0;
+    std::FILE* file = std::fopen(name.c_str(), "rb");
+    if (!file) return 0;
+    std::fclose(file);
+    return 1;
 }
 
 // The main file may be opened under its spelling on disk; messages and the debug file show it
 // under its lower-case name.
-PushStatus Run::PushFile(const std::string& name) {
-    return PushFile(FileStack.empty() && !Opt.mainFileName.empty() ? Opt.mainFileName : name, name);
+PushStatus SourceInput::PushFile(const std::string& name) {
+    return PushFile(FileStack.empty() && !run.Opt.mainFileName.empty() ? run.Opt.mainFileName : name, name);
 }
 
-PushStatus Run::PushFile(const std::string& name, const std::string& path) {
-    if (FileStack.size() >= MaxFrames) {
-        Error(NestingLimitReached);
-        NestingAbandoned = true;
-        return NotPushed;
-    }
+bool SourceInput::StackFull() {
+    if (FileStack.size() < MaxFrames) return false;
+    run.Error(NestingLimitReached);
+    NestingAbandoned = true;
+    return true;
+}
+
+PushStatus SourceInput::PushFile(const std::string& name, const std::string& path) {
+    if (StackFull()) return NotPushed;
+    SourceFrame frame;
     // A file already open further down (recursive includes) shares its content.
-    std::shared_ptr<const std::string> content;
-    for (const SourceFrame& f : FileStack)
-        if (f.FileIndex >= 0 && f.path == path) content = f.text;
-    if (!content) {
+    for (const SourceFrame& f : FileStack) {
+        if (f.FileIndex >= 0 && f.path == path) {
+            frame.text = f.text;
+            frame.size = f.size;
+        }
+    }
+    if (!frame.text) {
         // Checked before opening: opening a pipe for reading would wait for a writer.
         if (!IsRegularFile(path)) {
-            Error(FileNotFound);
-            return NotPushed;
-        }
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            Error(FileNotFound);
+            run.Error(FileNotFound);
             return NotPushed;
         }
         try {
-            content = std::make_shared<const std::string>(std::istreambuf_iterator<char>(in),
-                                                          std::istreambuf_iterator<char>());
+            frame.text = ReadWhole(path, frame.size);
         } catch (const std::bad_alloc&) {
-            Error(NoMemory);  // ends the run
+            run.Error(NoMemory);  // ends the run
             return NotPushed;
         }
-        if (in.bad()) {
-            Error(FileNotFound);
+        if (!frame.text) {
+            run.Error(FileNotFound);
             return NotPushed;
         }
     }
 
-    if (Opt.Verbose && !Opt.Quiet) Err << "\rReading from file \"" << name << "\"\n";
-    SourceFrame frame;
+    if (run.Opt.Verbose && !run.Opt.Quiet) run.Err << "\rReading from file \"" << name << "\"\n";
     frame.name = name;
     frame.path = path;
-    frame.text = std::move(content);
     // Editors may begin a UTF-8 file with a byte-order mark; it is no character of line 1.
-    if (std::string_view(*frame.text).substr(0, ByteOrderMark.size()) == ByteOrderMark)
+    if (std::string_view(frame.text.get(), frame.size).substr(0, ByteOrderMark.size()) == ByteOrderMark)
         frame.position = ByteOrderMark.size();
     frame.FileIndex = FileCounter++;
-    frame.conditionDepth = ConditionSP;
+    frame.conditionDepth = run.ConditionSP;
     FileStack.push_back(std::move(frame));
 
-    if (Pass == 0) DebugFile.AddFileName(name);
+    if (run.Pass == 0) run.DebugFile.AddFileName(name);
     return Pushed;
 }
 
-PushStatus Run::PushMacro(const std::string& name, const char* body, const std::string& params) {
-    if (FileStack.size() >= MaxFrames) {
-        Error(NestingLimitReached);
-        NestingAbandoned = true;
-        return NotPushed;
-    }
+PushStatus SourceInput::PushMacro(const std::string& name, MacroBody body, std::string params) {
+    if (StackFull()) return NotPushed;
     SourceFrame frame;
     frame.name = name;
-    frame.text = std::make_shared<const std::string>(body ? body : "");
-    frame.params = params;
+    if (body) {
+        frame.size = body->size();
+        const char* start = body->data();
+        frame.text = std::shared_ptr<const char>(std::move(body), start);
+    }
+    frame.params = std::move(params);
     frame.block = macroID++;
     frame.FileIndex = -1;
-    frame.conditionDepth = ConditionSP;
+    frame.conditionDepth = run.ConditionSP;
     FileStack.push_back(std::move(frame));
     return Pushed;
 }
 
 // exitm; also the end of an expansion.
-int Run::PopMacro(int) {
-    if (FileStack.empty() || FileStack.back().FileIndex != -1) return OutsideMacro;
+int SourceInput::PopMacro(int) {
+    if (!InMacro()) return OutsideMacro;
     // Conditionals left open inside the expansion close with it. The call was made in an
     // active block, so no skipped if of the caller can still be counted in NestedIfs.
-    if (ConditionSP > FileStack.back().conditionDepth) {
-        ConditionSP = FileStack.back().conditionDepth;
-        NestedIfs = 0;
+    if (run.ConditionSP > FileStack.back().conditionDepth) {
+        run.ConditionSP = FileStack.back().conditionDepth;
+        run.NestedIfs = 0;
     }
     DropFrame();
     return NoError;
 }
 
-void Run::DropFrame() {
+int PopMacro(Run& run, int arg) { return run.Input.PopMacro(arg); }
+
+void SourceInput::StartPass() {
+    macroID = 1;
+    totalCount = 0;
+}
+
+void SourceInput::DropFrame() {
     FileStack.pop_back();
 }
 
-void Run::ShowProgress() {
-    if (Opt.Quiet || FileStack.empty()) return;
+void SourceInput::ShowProgress() {
+    if (run.Opt.Quiet || FileStack.empty()) return;
     // The count is of line ends read: a line whose end is still to come (cut at 251 characters)
     // is not counted yet, although its parts carry its number.
     const SourceFrame& top = FileStack.back();
     const int32_t line = top.line - (top.midLine ? 1 : 0);
-    if (line % 100 == 0 || (Opt.Verbose && line % 25 == 0)) {
+    if (line % 100 == 0 || (run.Opt.Verbose && line % 25 == 0)) {
         char text[32];
         std::snprintf(text, sizeof text, "Reading line %5d\r", static_cast<int>(line));
-        Err << text;
+        run.Err << text;
     }
 }
 
 // Ends the line of `length` characters in LineBuffer. A physical line is counted once, when
 // its first part is delivered, so every part of a cut line carries the same number.
-ReadStatus Run::DeliverLine(SourceFrame& frame, int length, bool cut) {
+ReadStatus SourceInput::DeliverLine(SourceFrame& frame, int length, bool cut) {
     LineBuffer[length] = '\n';
     LineBuffer[length + 1] = '\0';
     if (!frame.midLine) {
         ++frame.line;
-        if (frame.FileIndex >= 0) ++TotalCount;
+        if (frame.FileIndex >= 0) ++totalCount;
     }
     frame.midLine = cut;
-    if (Opt.Listing > 0) NeedListing = 1;
+    if (run.Opt.Listing > 0) run.NeedListing = 1;
     return LineRead;
 }
 
-ReadStatus Run::ReadLine() {
+void SourceInput::EndedLine() {
+    LineBuffer[0] = '\n';
+    LineBuffer[1] = '\0';
+    if (run.Opt.Listing > 0) run.NeedListing = 1;
+}
+
+ReadStatus SourceInput::ReadLine() {
     if (NestingAbandoned) {
         NestingAbandoned = false;
         while (FileStack.size() > 1)
@@ -185,20 +258,27 @@ ReadStatus Run::ReadLine() {
     return frame.FileIndex >= 0 ? ReadFileLine(frame) : ReadMacroLine(frame);
 }
 
-ReadStatus Run::ReadFileLine(SourceFrame& frame) {
-    const std::string& data = *frame.text;
-    size_t at = frame.position;
+ReadStatus SourceInput::ReadFileLine(SourceFrame& frame) {
+    const char* const end = frame.text.get() + frame.size;
+    const char* at = frame.text.get() + frame.position;
     int length = 0;
     bool cut = false;
     for (;;) {
-        if (at >= data.size() || data[at] == EndOfText) {
-            at = data.size();
+        // The characters up to the next control character are stored as they stand.
+        const char* stop = FindControl(at, at + std::min<size_t>(end - at, MaxLineChars - length));
+        std::memcpy(LineBuffer + length, at, stop - at);
+        length += static_cast<int>(stop - at);
+        at = stop;
+        if (length == MaxLineChars) {
+            cut = true;  // the rest of the physical line is the next line, with the same number
+            break;
+        }
+        if (at == end || *at == EndOfText) {
+            at = end;
             if (length > 0) break;  // a last line without line end reads as if it had one
             // End of file: the caller gets an empty line (not counted) from the file below.
-            LineBuffer[0] = '\n';
-            LineBuffer[1] = '\0';
             DropFrame();
-            if (Opt.Listing > 0) NeedListing = 1;
+            EndedLine();
             if (FileStack.empty()) {
                 FileCounter = 0;
                 return InputEnded;
@@ -206,23 +286,17 @@ ReadStatus Run::ReadFileLine(SourceFrame& frame) {
             ShowProgress();
             return LineRead;
         }
-        unsigned char c = static_cast<unsigned char>(data[at++]);
-        if (c == '\n') break;
-        if (!Stored(c)) continue;
-        LineBuffer[length++] = static_cast<char>(c);
-        if (length == MaxLineChars) {
-            cut = true;  // the rest of the physical line is the next line, with the same number
-            break;
-        }
+        if (*at++ == '\n') break;
+        // Any other control character is dropped: carriage returns, NUL...
     }
-    frame.position = at;
+    frame.position = at - frame.text.get();
     DeliverLine(frame, length, cut);
     ShowProgress();
     return LineRead;
 }
 
-ReadStatus Run::ReadMacroLine(SourceFrame& frame) {
-    const std::string& body = *frame.text;
+ReadStatus SourceInput::ReadMacroLine(SourceFrame& frame) {
+    const std::string_view body(frame.text.get(), frame.size);
     int length = 0;
     // Stores text; what does not fit the line waits for the next one.
     auto put = [&](std::string_view text) {
@@ -249,10 +323,8 @@ ReadStatus Run::ReadMacroLine(SourceFrame& frame) {
             at = body.size();
             if (length > 0) return DeliverLine(frame, length, false);
             // The end of the expansion yields one empty line, read from the frame below.
-            LineBuffer[0] = '\n';
-            LineBuffer[1] = '\0';
             PopMacro(0);
-            if (Opt.Listing > 0) NeedListing = 1;
+            EndedLine();
             ShowProgress();
             return LineRead;
         }
@@ -282,30 +354,45 @@ ReadStatus Run::ReadMacroLine(SourceFrame& frame) {
         }
         ++at;
         if (c == '\n') return DeliverLine(frame, length, false);
-        put(std::string_view(&c, 1));
+        if (Stored(static_cast<unsigned char>(c))) LineBuffer[length++] = c;
     }
     return DeliverLine(frame, length, true);
 }
 
-int32_t Run::CurrentLine() const { return FileStack.empty() ? 0 : FileStack.front().line; }
+bool SourceInput::InMacro() const { return !FileStack.empty() && FileStack.back().FileIndex == -1; }
 
-const SourceFrame& Run::InnermostFile() const {
+int32_t SourceInput::TopLine() const { return FileStack.empty() ? 0 : FileStack.back().line; }
+
+const std::string& SourceInput::TopName() const {
+    static const std::string none;
+    return FileStack.empty() ? none : FileStack.back().name;
+}
+
+int32_t SourceInput::CurrentLine() const { return FileStack.empty() ? 0 : FileStack.front().line; }
+
+const SourceInput::SourceFrame& SourceInput::InnermostFile() const {
     size_t i = FileStack.size() - 1;
     while (i > 0 && FileStack[i].FileIndex < 0) --i;
     return FileStack[i];
 }
 
-int32_t Run::CurrentLine2() const { return FileStack.empty() ? 0 : InnermostFile().line; }
+int32_t SourceInput::CurrentLine2() const { return FileStack.empty() ? 0 : InnermostFile().line; }
 
-int Run::CurrentFile() const { return FileStack.empty() ? 0 : InnermostFile().FileIndex; }
+int SourceInput::CurrentFile() const { return FileStack.empty() ? 0 : InnermostFile().FileIndex; }
+
+const std::string& SourceInput::CurrentFileName() const {
+    static const std::string none;
+    return FileStack.empty() ? none : InnermostFile().name;
+}
 
 // include "name": tries each entry of includePath (";"-separated; the empty entry is the name
 // as written); data files go to their loaders, anything else is read as source.
-int Run::IncludeSearch(const std::string& name) {
+int SourceInput::IncludeSearch(const std::string& name) {
+    const std::string& includePath = run.Opt.includePath;
     size_t start = 0;
     for (;;) {
-        size_t end = Opt.includePath.find(';', start);
-        std::string candidate = Opt.includePath.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        size_t end = includePath.find(';', start);
+        std::string candidate = includePath.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!candidate.empty() && candidate.back() != '\\' && candidate.back() != ':' && candidate.back() != '/')
             candidate += '/';
         // The candidate is used whole: cut to a fixed length it could name another file.
@@ -314,8 +401,8 @@ int Run::IncludeSearch(const std::string& name) {
             size_t dot = candidate.rfind('.');
             std::string extension = dot == std::string::npos ? std::string() : candidate.substr(dot);
             if (extension == ".bin" || extension == ".s19" || extension == ".hex") {
-                if (Opt.Verbose && !Opt.Quiet) Err << "\rReading from file \"" << candidate << "\"\n";
-                return extension == ".bin" ? LoadBinary(candidate) : LoadRecords(candidate);
+                if (run.Opt.Verbose && !run.Opt.Quiet) run.Err << "\rReading from file \"" << candidate << "\"\n";
+                return extension == ".bin" ? run.LoadBinary(candidate) : run.LoadRecords(candidate);
             }
             // A file that cannot be opened was reported; the statement fails as well.
             return PushFile(candidate) == Pushed ? NoError : SyntaxError;

@@ -58,7 +58,7 @@ void Run::PrintLine() {
     if (!NeedListing) return;
     NeedListing = 0;
 
-    std::string text(LineBuffer, strnlen(LineBuffer, sizeof LineBuffer));
+    std::string text(Input.LineBuffer, strnlen(Input.LineBuffer, sizeof Input.LineBuffer));
     if (!text.empty() && text.back() == '\n') text.pop_back();
     const size_t room = static_cast<size_t>(std::max(0, Opt.Width - Opt.LeftOffset));
     if (text.size() > room) text.resize(room);

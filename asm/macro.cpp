@@ -43,7 +43,7 @@ int Run::ReadNames(std::vector<std::string>& names, size_t limit) {
 int Run::AddBodyLine(std::string& text, const std::vector<std::string>& params, std::vector<std::string>& locals,
                      bool& ended) {
     auto same = [this](const std::string& a, const char* b) { return CompareFunction(a.c_str(), b) == 0; };
-    const char* at = LineBuffer;
+    const char* at = Input.LineBuffer;
     bool first = true;
     for (;;) {
         const size_t spaceStart = text.size();
@@ -107,9 +107,9 @@ int Run::BuildMacro(int) {
     PrintLine();
 
     std::string text;
-    const int depth = FSP();
+    const int depth = Input.FSP();
     for (;;) {
-        if (ReadLine() != LineRead) break;  // end of input
+        if (Input.ReadLine() != LineRead) break;  // end of input
         if (WorkArea - text.size() < LineReserve) return NoMemory;
         bool ended = false;
         if (int r = AddBodyLine(text, params, locals, ended)) return r;
@@ -117,7 +117,7 @@ int Run::BuildMacro(int) {
         // Replacements can make a line longer than it was; the text never outgrows the area.
         if (text.size() >= WorkArea) return NoMemory;
         PrintLine();
-        if (FSP() != depth) break;  // the file or expansion holding the definition has ended
+        if (Input.FSP() != depth) break;  // the file or expansion holding the definition has ended
     }
     PrintLine();
     input = "";
@@ -125,13 +125,13 @@ int Run::BuildMacro(int) {
     SymbolNode* node = nullptr;
     if (Pass == 0) {
         if (SetIdentifier(name, 0, SYM_MACRO, 0) == LabelRedefined) return LabelRedefined;
-        if (Symbols.SearchTree(name, node) == Found) node->body = text;
+        if (Symbols.SearchTree(name, node) == Found) node->body = std::make_shared<const std::string>(std::move(text));
     } else if (Symbols.SearchTree(name, node) == Found && node->type == SYM_MACRO) {
         // The same text as in pass 1; storing it again lets the calls between two definitions
         // of one name use the earlier body in pass 2 as they did in pass 1.
-        node->body = text;
+        node->body = std::make_shared<const std::string>(std::move(text));
     }
-    return FSP() != depth ? MacroDefinitionError : NoError;
+    return Input.FSP() != depth ? MacroDefinitionError : NoError;
 }
 
 // The arguments of a call, from the rest of its line: commas outside quotes and parentheses

@@ -77,7 +77,7 @@ Next Statement(Run& run, int token) {
         if (run.Symbols.SearchTree(run.Identifier, node) == Found && node->type == SYM_MACRO) {
             std::string arguments = run.MacroCallText(run.input);
             run.input = "";  // the arguments were the rest of the line
-            run.PushMacro(node->name, node->body.c_str(), arguments);
+            run.Input.PushMacro(node->name, node->body, std::move(arguments));
             return Next::DefineLabel;
         }
     }
@@ -127,7 +127,7 @@ void Run::QuickParser() {
     ResetLine(*this);
     int token = Scanner(1);
     while (token != T_END_OF_INPUT) {
-        inMacroLine = !FileStack.empty() && FileStack.back().FileIndex == -1;
+        inMacroLine = Input.InMacro();
         Next next = Statement(*this, token);
         if (next == Next::EndOfPass) break;
         if (next == Next::DefineLabel && !HasLabel && !Label.empty()) {
@@ -138,7 +138,7 @@ void Run::QuickParser() {
             if (result != NoError) Error(result);
         }
         if (Pass == 1 && DebugFile.IsOpen() && ByteCount != 0 && CurrSegment == CodeSegment)
-            DebugFile.StoreDebugInfo(LocationCounter, CurrentFile(), CurrentLine2());
+            DebugFile.StoreDebugInfo(LocationCounter, Input.CurrentFile(), Input.CurrentLine2());
         PrintLine();
         LocationCounter = static_cast<uint16_t>(LocationCounter + ByteCount);
         // The second report of this line's end carries nothing for the loop: go on to the next line.
@@ -158,7 +158,7 @@ int Run::PushIf(int) {
     } else if (ConditionStack[ConditionSP].active) {
         if (ConditionSP == 9) return StackOverflow;
         ++ConditionSP;
-        ConditionStack[ConditionSP].line = CurrentLine2();
+        ConditionStack[ConditionSP].line = Input.CurrentLine2();
         ConditionStack[ConditionSP].active = condition ? 1 : 0;
     } else {
         ++NestedIfs;

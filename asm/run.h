@@ -19,6 +19,7 @@
 #include "debuginfo.h"
 #include "errors.h"
 #include "grammar_codes.h"
+#include "input.h"
 #include "memory.h"
 #include "options.h"
 #include "symbols.h"
@@ -36,13 +37,6 @@ enum ExitStatus : int {
     ExitInternal = 127,
 };
 
-// PushFile and PushMacro: whether a frame was opened. On failure the error is already reported.
-enum PushStatus : int { Pushed = 0, NotPushed = 1 };
-
-// ReadLine: a line is in LineBuffer (also the empty line left where a file or expansion ended),
-// nothing was open to read, or the main file has just ended (an empty line is in LineBuffer).
-enum ReadStatus : int { InputEnded = -1, LineRead = 0, NothingOpen = 1 };
-
 // Parser: the operand field was accepted, or an error was reported.
 enum ParseStatus : int { Accepted = 0, Rejected = 1 };
 
@@ -53,23 +47,6 @@ struct RunExit {
 
 // Codes the scanner returns beside the grammar's tokens (grammar_codes.h).
 enum : int { T_END_OF_INPUT = 1000, T_BAD_TOKEN = -1, T_BAD_STRING = -2 };
-
-// One entry of the input stack, shared by source files and macro expansions.
-struct SourceFrame {
-    std::string name;                         // as messages and the debug file show it; macro: its name
-    std::string path;                         // where a file was opened (files only)
-    std::shared_ptr<const std::string> text;  // whole file content, or the macro body (an own copy,
-                                              // so redefining the macro cannot pull it away)
-    size_t position = 0;                      // read offset into text
-    std::string params;                       // macro arguments separated by 0x1F
-    std::string pending;                      // rest of a substitution that did not fit the last line
-    size_t pendingAt = 0;                     // read offset into pending
-    int32_t block = 0;                        // macro: expansion number
-    int32_t line = 0;                         // number of the line last read (from 1)
-    int FileIndex = 0;                        // -1 marks a macro expansion
-    int conditionDepth = 0;                   // ConditionSP when pushed
-    bool midLine = false;                     // the last line was cut at 251 characters
-};
 
 struct ConditionFrame {
     int32_t line = 0;
@@ -158,28 +135,8 @@ public:
     int SetMemSize(int arg);
     void PrintUsageMap(int32_t size);
 
-    // ---- Source input (file.cpp) ----
-    std::vector<SourceFrame> FileStack;  // at most 20 frames
-    int FSP() const { return static_cast<int>(FileStack.size()) - 1; }  // top index, -1 when empty
-    char LineBuffer[256] = {};
-    int FileCounter = 0;
-    int32_t macroID = 1;
-    uint32_t TotalCount = 0;
-    PushStatus PushFile(const std::string& name);
-    PushStatus PushMacro(const std::string& name, const char* body, const std::string& params);
-    int PopMacro(int arg);
-    ReadStatus ReadLine();
-    int32_t CurrentLine() const;
-    int32_t CurrentLine2() const;
-    int CurrentFile() const;
-    int FileExists(const std::string& name) const;
-    int IncludeSearch(const std::string& name);  // the include directive's file search
-    // Opens path but shows it as name (the main file: found spelling, lower-case name).
-    PushStatus PushFile(const std::string& name, const std::string& path);
-    // Set when the nesting limit was reached: the next read closes everything above the main
-    // file, so runaway recursion ends after one report instead of fanning out.
-    bool NestingAbandoned = false;
-    void DropFrame();
+    // ---- Source input (input.h, file.cpp) ----
+    SourceInput Input{*this};
 
     // ---- Statement loop and conditionals (qparser.cpp) ----
     std::string Label;
@@ -287,14 +244,6 @@ private:
     void PassTwo(bool listedInPassOne);
     void RunPass();  // the state every pass starts from, then the statement loop
     void ToListFile(const std::string& text);  // summary text, only into a listing file
-
-    // Source input
-    // The innermost file frame: the top one, or the first below the macro frames on top.
-    const SourceFrame& InnermostFile() const;
-    ReadStatus ReadFileLine(SourceFrame& frame);
-    ReadStatus ReadMacroLine(SourceFrame& frame);
-    ReadStatus DeliverLine(SourceFrame& frame, int length, bool cut);
-    void ShowProgress();
 
     // Scanner
     int NextToken(int mode);

@@ -156,12 +156,12 @@ int Run::NextToken(int mode) {
             StateMachine = 0;
             return EndOfLine();
         }
-        if (ReadLine() != LineRead) {
+        if (Input.ReadLine() != LineRead) {
             if (StateMachine == -1) return T_END_OF_INPUT;
             StateMachine = -1;
             return EndOfLine();
         }
-        input = LineBuffer;
+        input = Input.LineBuffer;
     }
     while (CharClass[static_cast<unsigned char>(*input)] == ClassBlank) ++input;
     token = input;
@@ -242,7 +242,7 @@ int Run::ScanIdentifier(int mode) {
     } while (length < 31 && (CharClass[static_cast<unsigned char>(*input)] == ClassDigit ||
                              CharClass[static_cast<unsigned char>(*input)] == ClassLetter));
     Identifier[length] = 0;
-    LabelColumn = token == LineBuffer;
+    LabelColumn = token == Input.LineBuffer;
 
     int low = kFirstKeyword, high = kLastKeyword;
     while (low <= high) {
@@ -292,7 +292,7 @@ int Run::ScanOperator(int cls) {
         case ';':
             return LineEnd();
         case '*':
-            if (token == LineBuffer) return LineEnd();  // a comment line
+            if (token == Input.LineBuffer) return LineEnd();  // a comment line
             break;
         case '%':
             if (lastToken == T_NUMBER || lastToken == T_STRING || lastToken == T_IDENTIFIER ||

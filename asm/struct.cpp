@@ -97,8 +97,8 @@ int Run::EndStruct(int) {
 void Run::ListStruct(bool withValue) {
     if (Opt.Listing <= 0) return;
     // Lines of a macro expansion are listed only with -m, these as well.
-    if (!Opt.macroExpand && !FileStack.empty() && FileStack.back().FileIndex < 0) return;
-    std::string line(LineBuffer);
+    if (!Opt.macroExpand && Input.InMacro()) return;
+    std::string line(Input.LineBuffer);
     if (!line.empty() && line.back() == '\n') line.pop_back();
     const int room = Opt.Width - Opt.LeftOffset;
     if (static_cast<int>(line.size()) > room) line.resize(room > 0 ? room : 0);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -42,7 +43,7 @@ enum SearchResult : int {
 
 struct SymbolNode {
     std::string name;
-    std::string body;     // macro text
+    std::shared_ptr<const std::string> body;  // macro text, shared with its running expansions
     uint8_t type = SYM_UNDEFINED;
     uint8_t flags = 0;    // SymbolFlag bits
     int32_t value = 0;

@@ -54,7 +54,7 @@ int strcmpxyz(std::string_view a, std::string_view b) {
 
 // A new node. Running out of memory here ends the run ("No memory") like any other allocation.
 void SymbolTree::Enter(Nodes::iterator hint, std::string_view name, int32_t value, int type, int flags) {
-    SymbolNode node{std::string(name), std::string(), static_cast<uint8_t>(type), static_cast<uint8_t>(flags), value};
+    SymbolNode node{std::string(name), nullptr, static_cast<uint8_t>(type), static_cast<uint8_t>(flags), value};
     nodes.emplace_hint(hint, std::string(name), std::move(node));
 }
 
@@ -114,7 +114,7 @@ int Run::GetIdentifier(std::string_view name, int32_t& value) {
     }
     value = 0;
     if (specialIfMode) return SYM_LABEL;  // an unknown name in a condition reads as 0
-    value = CurrentLine();
+    value = Input.CurrentLine();
     Symbols.AddUndefined(name, value);
     return SYM_UNDEFINED;
 }

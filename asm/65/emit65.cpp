@@ -324,7 +324,7 @@ int Jump(Run& run, int isBra) {
     char text[80];
     std::snprintf(text, sizeof text, "Internal error: jump %02x %02x in line %u\n", stored,
                   run.Memory.GetByte(static_cast<uint16_t>(run.LocationCounter + 1)),
-                  static_cast<unsigned>(run.CurrentLine2()));
+                  static_cast<unsigned>(run.Input.CurrentLine2()));
     run.Out << text;
     throw RunExit{ExitInternal};
 }

@@ -71,7 +71,7 @@ constexpr KeywordEntry LookupTable[] = {
     Row("endm",   Blank,         Method<&Run::Return>,       OutsideMacro, 0, NoLabel),
     Row("eor",    Address,       AddressEight,               0x41,   2),
     Row("equ",    Expression,    Method<&Run::Equate>,       0x00,   0, LabelRequired),
-    Row("exitm",  Blank,         Method<&Run::PopMacro>,     0x00,   0, NoLabel),
+    Row("exitm",  Blank,         PopMacro,                   0x00,   0, NoLabel),
     Row("fcb",    WordListStart, Method<&Run::ByteList>,     0x00),
     Row("fcc",    Text,          Method<&Run::ByteList>,     0x00),
     Row("fcw",    WordListStart, Method<&Run::WordList>,     0x00),

@@ -21,7 +21,7 @@ struct DriverTest : ::testing::Test {
         run.ListStream = &list;
         run.Opt.ListTitle = title;
     }
-    void SetLine(const char* text) { std::strncpy(run.LineBuffer, text, sizeof run.LineBuffer - 1); }
+    void SetLine(const char* text) { std::strncpy(run.Input.LineBuffer, text, sizeof run.Input.LineBuffer - 1); }
 };
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -326,12 +326,11 @@ TEST_F(PrintLineTest, LongTextIsCutToTheWidth) {
 // ---- Diagnostics ----
 
 struct ErrorTest : DriverTest {
-    void PushFrame(const std::string& name, int line, int fileIndex) {
-        SourceFrame frame;
-        frame.name = name;
-        frame.line = line;
-        frame.FileIndex = fileIndex;
-        run.FileStack.push_back(frame);
+    test::Scratch dir;
+    // An expansion of the macro name, read up to its body line `line`.
+    void InMacro(const std::string& name, int line) {
+        ASSERT_EQ(run.Input.PushMacro(name, std::make_shared<const std::string>(line + 1, '\n'), ""), Pushed);
+        for (int i = 0; i < line; ++i) ASSERT_EQ(run.Input.ReadLine(), LineRead);
     }
 };
 
@@ -342,7 +341,7 @@ TEST_F(ErrorTest, BareFormWithoutInput) {
 }
 
 TEST_F(ErrorTest, SourceLineAndPosition) {
-    PushFrame("main.asm", 12, 0);
+    dir.OpenAt(run, "main.asm", 12);
     SetLine(" lda #300\n");
     run.input = "rest of line";
     run.StateMachine = 3;
@@ -353,10 +352,10 @@ TEST_F(ErrorTest, SourceLineAndPosition) {
 }
 
 TEST_F(ErrorTest, MacroFormNamesTheFileBelowTheExpansions) {
-    PushFrame("main.asm", 40, 0);
-    PushFrame("inc/defs.asm", 7, 1);
-    PushFrame("outer", 1, -1);
-    PushFrame("inner", 3, -1);
+    dir.OpenAt(run, "main.asm", 40);
+    dir.OpenAt(run, "inc/defs.asm", 7);
+    InMacro("outer", 1);
+    InMacro("inner", 3);
     SetLine(" lda (1),x\n");
     run.Error(29);
     run.Error(7);
@@ -370,7 +369,7 @@ TEST_F(ErrorTest, ListingGetsTheSameLinesCounted) {
     OpenListing();
     run.LineNumber = 0;
     run.PageNum = 1;
-    PushFrame("main.asm", 2, 0);
+    dir.OpenAt(run, "main.asm", 2);
     SetLine("x\n");
     run.Error(3);
     EXPECT_EQ(list.str(), "2:x\n\"main.asm\",2 : Expecting label or opcode.\n");

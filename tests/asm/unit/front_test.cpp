@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "run.h"
+#include "scratch.h"
 
 namespace {
 
@@ -21,12 +22,13 @@ class Front : public ::testing::Test {
 protected:
     std::ostringstream out, err;
     qorv::Run run{out, err};
+    qorv::test::Scratch dir;
 
     // Puts one source line (its line end added) where the scanner reads.
     void SetLine(const std::string& text) {
-        ASSERT_LT(text.size(), sizeof run.LineBuffer - 1);
-        std::snprintf(run.LineBuffer, sizeof run.LineBuffer, "%s\n", text.c_str());
-        run.input = run.LineBuffer;
+        ASSERT_LT(text.size(), sizeof run.Input.LineBuffer - 1);
+        std::snprintf(run.Input.LineBuffer, sizeof run.Input.LineBuffer, "%s\n", text.c_str());
+        run.input = run.Input.LineBuffer;
         run.StateMachine = 0;
         run.DataStack.Clear();
         run.lastToken = 0;
@@ -53,13 +55,8 @@ protected:
         return entries;
     }
 
-    // A main file frame, so that references record its line.
-    void InMainFile(int32_t line) {
-        qorv::SourceFrame frame;
-        frame.name = "main.asm";
-        frame.line = line;
-        run.FileStack.push_back(frame);
-    }
+    // A main file read up to its line `line`, so that references record that line.
+    void InMainFile(int line) { dir.OpenAt(run, "main.asm", line); }
 
     void PushNumbers(std::initializer_list<int32_t> values) {
         for (int32_t v : values) ASSERT_EQ(run.DataStack.Push(KIND_NUMBER, v), 0);
@@ -130,17 +127,13 @@ TEST_F(Front, SetIdentifierResults) {
 
 TEST_F(Front, GetIdentifierEntersUnknownNamesWithTheMainFileLine) {
     InMainFile(30);
-    qorv::SourceFrame include;
-    include.name = "inc.asm";
-    include.line = 4;
-    include.FileIndex = 1;
-    run.FileStack.push_back(include);  // a reference inside an include records the main line
+    dir.OpenAt(run, "inc.asm", 4);  // a reference inside an include records the main line
 
     int32_t value = -1;
     EXPECT_EQ(run.GetIdentifier("later", value), qorv::SYM_UNDEFINED);
     EXPECT_EQ(run.Symbols.Find("later")->type, qorv::SYM_UNDEFINED);
     EXPECT_EQ(run.Symbols.Find("later")->value, 30);
-    run.FileStack.front().line = 31;
+    while (run.Input.CurrentLine() == 30) ASSERT_EQ(run.Input.ReadLine(), qorv::LineRead);
     EXPECT_EQ(run.GetIdentifier("later", value), qorv::SYM_UNDEFINED);
     EXPECT_EQ(run.Symbols.Find("later")->value, 30);  // the first reference counts
 
@@ -401,8 +394,8 @@ TEST_F(Front, UnknownNameInPassTwoIsAnInternalError) {
 
 TEST_F(Front, FullValueStackRejectsTheTokenAndReportsOnce) {
     for (int i = 0; i < 99; ++i) ASSERT_EQ(run.DataStack.Push(KIND_NUMBER, i), 0);
-    run.input = run.LineBuffer;
-    std::snprintf(run.LineBuffer, sizeof run.LineBuffer, "1,2\n");
+    run.input = run.Input.LineBuffer;
+    std::snprintf(run.Input.LineBuffer, sizeof run.Input.LineBuffer, "1,2\n");
     EXPECT_EQ(run.Scanner(0), 1);  // the 100th value fits
     EXPECT_EQ(run.Scanner(0), 29);
     EXPECT_EQ(run.Scanner(0), qorv::T_BAD_TOKEN);

@@ -34,8 +34,8 @@ Parse RunParser(int start, const std::string& text, std::vector<std::pair<std::s
     qorv::Run run(out, err);
     for (auto& [name, value] : defs) run.SetIdentifier(name, value, SYM_LABEL, 0);
     std::string line = " op " + text + "\n";
-    std::strncpy(run.LineBuffer, line.c_str(), sizeof run.LineBuffer - 1);
-    run.input = run.LineBuffer + 4;
+    std::strncpy(run.Input.LineBuffer, line.c_str(), sizeof run.Input.LineBuffer - 1);
+    run.input = run.Input.LineBuffer + 4;
     run.StateMachine = 0;
     run.Marker = -1;
     run.LocationCounter = 0x1000;

@@ -121,7 +121,8 @@ TEST_F(MacroLimitTest, StoredTextOfABodyLine) {
         ASSERT_EQ(status, 0) << out.str();
         SymbolNode* node = nullptr;
         ASSERT_EQ(run.Symbols.SearchTree("m", node), qorv::Found);
-        EXPECT_EQ(node->body, std::string(c.stored) + "\n");
+        ASSERT_TRUE(node->body);
+        EXPECT_EQ(*node->body, std::string(c.stored) + "\n");
     }
 }
 
@@ -131,24 +132,24 @@ TEST(MacroExpansion, HugeArgumentsAreCutIntoLines) {
     // 10,000 arguments: \0 saturates at one byte, \9 is the ninth argument.
     std::string params;
     for (int i = 0; i < 10000; ++i) params += (i ? "\x1F" : "") + std::string(9, 'a') + static_cast<char>('0' + i % 10);
-    ASSERT_EQ(run.PushMacro("m", "\\0 \\9\n", params), Pushed);
-    ASSERT_EQ(run.ReadLine(), LineRead);
-    EXPECT_EQ(std::string(run.LineBuffer), "\xFF aaaaaaaaa8\n");
+    ASSERT_EQ(run.Input.PushMacro("m", std::make_shared<const std::string>("\\0 \\9\n"), params), Pushed);
+    ASSERT_EQ(run.Input.ReadLine(), LineRead);
+    EXPECT_EQ(std::string(run.Input.LineBuffer), "\xFF aaaaaaaaa8\n");
 
     // One argument of a megabyte: lines of 251 characters and the rest, all body line 1.
     const std::string huge(1 << 20, 'h');
-    ASSERT_EQ(run.PushMacro("m", "\\1\nend\n", huge), Pushed);
+    ASSERT_EQ(run.Input.PushMacro("m", std::make_shared<const std::string>("\\1\nend\n"), huge), Pushed);
     size_t total = 0;
     for (;;) {
-        ASSERT_EQ(run.ReadLine(), LineRead);
-        const std::string line = run.LineBuffer;
+        ASSERT_EQ(run.Input.ReadLine(), LineRead);
+        const std::string line = run.Input.LineBuffer;
         if (line == "end\n") break;
-        ASSERT_EQ(run.FileStack.back().line, 1);
+        ASSERT_EQ(run.Input.TopLine(), 1);
         ASSERT_EQ(line.size() - 1, std::min<size_t>(251, huge.size() - total));
         total += line.size() - 1;
     }
     EXPECT_EQ(total, huge.size());
-    EXPECT_EQ(run.FileStack.back().line, 2);
+    EXPECT_EQ(run.Input.TopLine(), 2);
 }
 
 }  // namespace

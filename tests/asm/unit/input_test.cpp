@@ -27,6 +27,8 @@ std::ostream& operator<<(std::ostream& s, const Read& r) {
     return s << "{" << r.status << ", \"" << r.text << "\" (" << r.text.size() << "), " << r.line << "}";
 }
 
+MacroBody Body(const char* text) { return std::make_shared<const std::string>(text); }
+
 struct InputTest : ::testing::Test {
     std::ostringstream out, err;
     qorv::Run run{out, err};
@@ -38,11 +40,11 @@ struct InputTest : ::testing::Test {
     std::string Write(const std::string& name, const std::string& content) { return scratch.Write(name, content); }
 
     Read Next() {
-        ReadStatus status = run.ReadLine();
-        std::string text = run.LineBuffer;
+        ReadStatus status = run.Input.ReadLine();
+        std::string text = run.Input.LineBuffer;
         EXPECT_EQ(text.back(), '\n') << "a line always ends with its line end";
         text.pop_back();
-        int32_t line = run.FileStack.empty() ? -1 : run.FileStack.back().line;
+        int32_t line = run.Input.FSP() < 0 ? -1 : run.Input.TopLine();
         return {status, text, line};
     }
 
@@ -56,7 +58,7 @@ struct InputTest : ::testing::Test {
     }
 
     std::vector<Read> ReadFile(const std::string& content) {
-        EXPECT_EQ(run.PushFile(Write("main.asm", content)), Pushed);
+        EXPECT_EQ(run.Input.PushFile(Write("main.asm", content)), Pushed);
         return ReadAll();
     }
 };
@@ -82,19 +84,36 @@ TEST_F(InputTest, LineEndsAndControlCharacters) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(ReadFile(c.content), c.reads);
-        EXPECT_TRUE(run.FileStack.empty());
-        EXPECT_EQ(run.FSP(), -1);
+        EXPECT_EQ(run.Input.FSP(), -1);
     }
+}
+
+TEST_F(InputTest, ControlCharactersAtEachPlaceOfALine) {
+    // Lines are searched sixteen bytes at a time: a dropped character and a tab at every place
+    // of the first 41, and a Ctrl-Z past the first sixteen.
+    const char dropped[] = {'\r', '\0', '\x01', '\x1F'};
+    std::string content;
+    std::vector<Read> expected;
+    for (int at = 0; at <= 40; ++at) {
+        std::string line = "abcdefghijklmnopqrstuvwxyz0123456789ABCDE";
+        line[40 - at] = '\t';
+        expected.push_back({LineRead, line, at + 1});
+        content += line.insert(at, 1, dropped[at % 4]) + "\n";
+    }
+    content += std::string(20, 'z') + "\x1A" + "not read\n";
+    expected.push_back({LineRead, std::string(20, 'z'), 42});
+    expected.push_back({InputEnded, "", -1});
+    EXPECT_EQ(ReadFile(content), expected);
 }
 
 TEST_F(InputTest, LongLinesAreCutEvery251CharactersWithOneNumber) {
     const std::string a(251, 'a'), b(49, 'b');
     // 300 characters: 251 + 49, both line 1; the next line is 2.
     EXPECT_EQ(ReadFile(a + b + "\nnext\n"), (std::vector<Read>{{LineRead, a, 1}, {LineRead, b, 1}, {LineRead, "next", 2}, {InputEnded, "", -1}}));
-    EXPECT_EQ(run.TotalCount, 2u);
+    EXPECT_EQ(run.Input.TotalCount(), 2u);
 
     // Exactly 251 characters: the line end that follows reads as an empty line of the same number.
-    run.TotalCount = 0;
+    run.Input.StartPass();
     EXPECT_EQ(ReadFile(a + "\nx\n"), (std::vector<Read>{{LineRead, a, 1}, {LineRead, "", 1}, {LineRead, "x", 2}, {InputEnded, "", -1}}));
 
     // Carriage returns only: one long line, cut every 251 stored characters.
@@ -117,47 +136,48 @@ TEST_F(InputTest, FileOfExactly8192BytesReadsCompletely) {
     ASSERT_EQ(reads.size(), 513u);
     EXPECT_EQ(reads[511], (Read{LineRead, "lda #1511      ", 512}));
     EXPECT_EQ(reads[512].status, InputEnded);
-    EXPECT_EQ(run.TotalCount, 512u);
+    EXPECT_EQ(run.Input.TotalCount(), 512u);
 }
 
 TEST_F(InputTest, IncludeEndingWithLineEndGivesOneUncountedEmptyLine) {
-    ASSERT_EQ(run.PushFile(Write("main.asm", "one\ntwo\n")), Pushed);
+    ASSERT_EQ(run.Input.PushFile(Write("main.asm", "one\ntwo\n")), Pushed);
     EXPECT_EQ(Next(), (Read{LineRead, "one", 1}));
-    ASSERT_EQ(run.PushFile(Write("inc.asm", "i1\ni2\n")), Pushed);
-    EXPECT_EQ(run.FileStack.back().FileIndex, 1);
+    ASSERT_EQ(run.Input.PushFile(Write("inc.asm", "i1\ni2\n")), Pushed);
+    EXPECT_EQ(run.Input.CurrentFile(), 1);
     EXPECT_EQ(Next(), (Read{LineRead, "i1", 1}));
     EXPECT_EQ(Next(), (Read{LineRead, "i2", 2}));
     EXPECT_EQ(Next(), (Read{LineRead, "", 1}));  // back in main.asm, still at line 1
     EXPECT_EQ(Next(), (Read{LineRead, "two", 2}));
     EXPECT_EQ(Next().status, InputEnded);
-    EXPECT_EQ(run.TotalCount, 4u);
-    EXPECT_EQ(run.FileCounter, 0) << "the file counter restarts for the next pass";
+    EXPECT_EQ(run.Input.TotalCount(), 4u);
+    ASSERT_EQ(run.Input.PushFile(Write("next.asm", "x\n")), Pushed);
+    EXPECT_EQ(run.Input.CurrentFile(), 0) << "the file counter restarts for the next pass";
 }
 
 TEST_F(InputTest, IncludeInsideMacroThenBack) {
-    ASSERT_EQ(run.PushFile(Write("main.asm", "first\n call\nafter\n")), Pushed);
+    ASSERT_EQ(run.Input.PushFile(Write("main.asm", "first\n call\nafter\n")), Pushed);
     EXPECT_EQ(Next(), (Read{LineRead, "first", 1}));
     EXPECT_EQ(Next(), (Read{LineRead, " call", 2}));
-    ASSERT_EQ(run.PushMacro("m", " nop\n include\n tail\n", ""), Pushed);
+    ASSERT_EQ(run.Input.PushMacro("m", Body(" nop\n include\n tail\n"), ""), Pushed);
     EXPECT_EQ(Next(), (Read{LineRead, " nop", 1}));
-    EXPECT_EQ(run.CurrentLine2(), 2);  // the innermost real file is main.asm at its call line
-    EXPECT_EQ(run.CurrentFile(), 0);
+    EXPECT_EQ(run.Input.CurrentLine2(), 2);  // the innermost real file is main.asm at its call line
+    EXPECT_EQ(run.Input.CurrentFile(), 0);
     EXPECT_EQ(Next(), (Read{LineRead, " include", 2}));
-    ASSERT_EQ(run.PushFile(Write("inc.asm", "incl\n")), Pushed);
+    ASSERT_EQ(run.Input.PushFile(Write("inc.asm", "incl\n")), Pushed);
     EXPECT_EQ(Next(), (Read{LineRead, "incl", 1}));
-    EXPECT_EQ(run.CurrentFile(), 1);
-    EXPECT_EQ(run.CurrentLine2(), 1);
-    EXPECT_EQ(run.CurrentLine(), 2);
-    EXPECT_EQ(run.PopMacro(0), 27) << "exitm while an include of the expansion is read";
+    EXPECT_EQ(run.Input.CurrentFile(), 1);
+    EXPECT_EQ(run.Input.CurrentLine2(), 1);
+    EXPECT_EQ(run.Input.CurrentLine(), 2);
+    EXPECT_EQ(run.Input.PopMacro(0), 27) << "exitm while an include of the expansion is read";
     EXPECT_EQ(Next(), (Read{LineRead, "", 2}));  // the include ended: back in the expansion
     EXPECT_EQ(Next(), (Read{LineRead, " tail", 3}));
     EXPECT_EQ(Next(), (Read{LineRead, "", 2}));  // the expansion ended: back in main.asm
     EXPECT_EQ(Next(), (Read{LineRead, "after", 3}));
-    EXPECT_EQ(run.TotalCount, 4u) << "macro lines are not counted";
+    EXPECT_EQ(run.Input.TotalCount(), 4u) << "macro lines are not counted";
 }
 
 TEST_F(InputTest, MacroArgumentReplacement) {
-    ASSERT_EQ(run.PushFile(Write("main.asm", "x\n")), Pushed);
+    ASSERT_EQ(run.Input.PushFile(Write("main.asm", "x\n")), Pushed);
     struct Case {
         const char* body;
         std::string params;
@@ -175,20 +195,20 @@ TEST_F(InputTest, MacroArgumentReplacement) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
-        ASSERT_EQ(run.PushMacro("m", c.body, c.params), Pushed);
+        ASSERT_EQ(run.Input.PushMacro("m", Body(c.body), c.params), Pushed);
         EXPECT_EQ(Next(), (Read{LineRead, c.expanded, 1}));
         EXPECT_EQ(Next(), (Read{LineRead, "", 0}));  // the end of the body: an empty line from main.asm
-        EXPECT_EQ(run.FileStack.size(), 1u);
+        EXPECT_EQ(run.Input.FSP(), 0);
     }
 }
 
 TEST_F(InputTest, ExpansionNumbersRestartEachPass) {
-    ASSERT_EQ(run.PushFile(Write("main.asm", "x\n")), Pushed);
+    ASSERT_EQ(run.Input.PushFile(Write("main.asm", "x\n")), Pushed);
     std::vector<std::string> seen;
     for (int pass = 0; pass < 2; ++pass) {
-        run.macroID = 1;
+        run.Input.StartPass();
         for (int call = 0; call < 2; ++call) {
-            ASSERT_EQ(run.PushMacro("m", "loop\\? bne loop\\?\n", ""), Pushed);
+            ASSERT_EQ(run.Input.PushMacro("m", Body("loop\\? bne loop\\?\n"), ""), Pushed);
             seen.push_back(Next().text);
             Next();
         }
@@ -198,9 +218,9 @@ TEST_F(InputTest, ExpansionNumbersRestartEachPass) {
 }
 
 TEST_F(InputTest, SubstitutionBeyond251CharactersContinuesOnTheNextLine) {
-    ASSERT_EQ(run.PushFile(Write("main.asm", "x\n")), Pushed);
+    ASSERT_EQ(run.Input.PushFile(Write("main.asm", "x\n")), Pushed);
     const std::string arg(200, 'q');
-    ASSERT_EQ(run.PushMacro("m", "\\1\\1\nnext\n", arg), Pushed);
+    ASSERT_EQ(run.Input.PushMacro("m", Body("\\1\\1\nnext\n"), arg), Pushed);
     // 400 characters: 251, then the remaining 149, both body line 1.
     EXPECT_EQ(Next(), (Read{LineRead, std::string(251, 'q'), 1}));
     EXPECT_EQ(Next(), (Read{LineRead, std::string(149, 'q'), 1}));
@@ -209,46 +229,56 @@ TEST_F(InputTest, SubstitutionBeyond251CharactersContinuesOnTheNextLine) {
 }
 
 TEST_F(InputTest, PopMacroRestoresConditionDepth) {
-    ASSERT_EQ(run.PushFile(Write("main.asm", "x\n")), Pushed);
-    EXPECT_EQ(run.PopMacro(0), 27) << "exitm outside an expansion";
+    ASSERT_EQ(run.Input.PushFile(Write("main.asm", "x\n")), Pushed);
+    EXPECT_EQ(run.Input.PopMacro(0), 27) << "exitm outside an expansion";
     run.ConditionSP = 1;
-    ASSERT_EQ(run.PushMacro("m", "a\nb\n", ""), Pushed);
+    ASSERT_EQ(run.Input.PushMacro("m", Body("a\nb\n"), ""), Pushed);
     run.ConditionSP = 3;  // two ifs left open inside the expansion, one of them skipped
     run.NestedIfs = 1;
-    EXPECT_EQ(run.PopMacro(0), 0);
+    EXPECT_EQ(run.Input.PopMacro(0), 0);
     EXPECT_EQ(run.ConditionSP, 1);
     EXPECT_EQ(run.NestedIfs, 0);
-    EXPECT_EQ(run.FileStack.size(), 1u);
+    EXPECT_EQ(run.Input.FSP(), 0);
 }
 
 TEST_F(InputTest, NestingLimitReportsOnceAndClosesAllButTheMainFile) {
-    ASSERT_EQ(run.PushFile(Write("main.asm", " m\nafter\n")), Pushed);
+    ASSERT_EQ(run.Input.PushFile(Write("main.asm", " m\nafter\n")), Pushed);
     EXPECT_EQ(Next(), (Read{LineRead, " m", 1}));
-    for (int depth = 1; depth < 20; ++depth) ASSERT_EQ(run.PushMacro("m", " m\n", ""), Pushed);
-    EXPECT_EQ(run.PushMacro("m", " m\n", ""), NotPushed);
-    EXPECT_EQ(run.PushFile(Write("inc.asm", "x\n")), NotPushed);
-    EXPECT_EQ(run.FileStack.size(), 20u);
+    for (int depth = 1; depth < 20; ++depth) ASSERT_EQ(run.Input.PushMacro("m", Body(" m\n"), ""), Pushed);
+    EXPECT_EQ(run.Input.PushMacro("m", Body(" m\n"), ""), NotPushed);
+    EXPECT_EQ(run.Input.PushFile(Write("inc.asm", "x\n")), NotPushed);
+    EXPECT_EQ(run.Input.FSP(), 19);
     EXPECT_EQ(run.NumErrors, 2u);
     EXPECT_NE(out.str().find("Include file nesting limit reached."), std::string::npos) << out.str();
     EXPECT_EQ(Next(), (Read{LineRead, "after", 2}));
-    EXPECT_EQ(run.FileStack.size(), 1u);
+    EXPECT_EQ(run.Input.FSP(), 0);
 }
 
 TEST_F(InputTest, FilesThatCannotBeOpened) {
     fs::create_directories(dir / "folder");
-    EXPECT_EQ(run.FileExists((dir / "folder").string()), 0);
-    EXPECT_EQ(run.FileExists((dir / "missing.asm").string()), 0);
-    EXPECT_EQ(run.FileExists(Write("there.asm", "")), 1);
-    EXPECT_EQ(run.PushFile((dir / "folder").string()), NotPushed);
+    EXPECT_EQ(run.Input.FileExists((dir / "folder").string()), 0);
+    EXPECT_EQ(run.Input.FileExists((dir / "missing.asm").string()), 0);
+    EXPECT_EQ(run.Input.FileExists(Write("there.asm", "")), 1);
+    EXPECT_EQ(run.Input.PushFile((dir / "folder").string()), NotPushed);
     EXPECT_EQ(out.str(), "QV65 : File not found.\n");
-    EXPECT_TRUE(run.FileStack.empty());
+    EXPECT_EQ(run.Input.FSP(), -1);
+}
+
+// Files under /proc report a size of 0 but have content: it is read all the same.
+TEST_F(InputTest, FileThatReportsNoSizeIsReadToItsEnd) {
+    if (!fs::exists("/proc/self/status")) GTEST_SKIP() << "no /proc";
+    ASSERT_EQ(run.Input.PushFile("/proc/self/status"), Pushed);
+    const std::vector<Read> reads = ReadAll();
+    ASSERT_GT(reads.size(), 2u);
+    EXPECT_EQ(reads[0].text.substr(0, 6), "Name:\t");
+    EXPECT_EQ(reads.back().status, InputEnded);
 }
 
 TEST_F(InputTest, IncludeSearchOverThePath) {
     const std::string root = dir.string();
     Write("inc/file.asm", "nop\n");
     Write("c:file.asm", "nop\n");
-    ASSERT_EQ(run.PushFile(Write("main.asm", "x\n")), Pushed);
+    ASSERT_EQ(run.Input.PushFile(Write("main.asm", "x\n")), Pushed);
     struct Case {
         std::string path;
         std::string opened;
@@ -262,13 +292,14 @@ TEST_F(InputTest, IncludeSearchOverThePath) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         run.Opt.includePath = c.path;
-        ASSERT_EQ(run.IncludeSearch("file.asm"), 0);
-        EXPECT_EQ(run.FileStack.back().name, c.opened);
-        run.DropFrame();
+        ASSERT_EQ(run.Input.IncludeSearch("file.asm"), 0);
+        EXPECT_EQ(run.Input.TopName(), c.opened);
+        EXPECT_EQ(Next(), (Read{LineRead, "nop", 1}));
+        EXPECT_EQ(Next(), (Read{LineRead, "", 0}));  // back in main.asm
     }
     run.Opt.includePath = ";" + root + "/nothing";
-    EXPECT_EQ(run.IncludeSearch("file.asm"), 11);
-    EXPECT_EQ(run.FileStack.size(), 1u);
+    EXPECT_EQ(run.Input.IncludeSearch("file.asm"), 11);
+    EXPECT_EQ(run.Input.FSP(), 0);
 }
 
 TEST_F(InputTest, OnlyLowerCaseDataExtensionsAreDataIncludes) {
@@ -276,14 +307,14 @@ TEST_F(InputTest, OnlyLowerCaseDataExtensionsAreDataIncludes) {
     run.Opt.includePath = ";" + dir.string();
     Write("data.bin", "\x01\x02\x03");
     Write("code.BIN", "nop\n");
-    ASSERT_EQ(run.PushFile(Write("main.asm", "x\n")), Pushed);
+    ASSERT_EQ(run.Input.PushFile(Write("main.asm", "x\n")), Pushed);
 
-    EXPECT_EQ(run.IncludeSearch("data.bin"), 0);
-    EXPECT_EQ(run.FileStack.size(), 1u) << "a data include opens no source";
+    EXPECT_EQ(run.Input.IncludeSearch("data.bin"), 0);
+    EXPECT_EQ(run.Input.FSP(), 0) << "a data include opens no source";
     EXPECT_EQ(run.ByteCount, 3);
 
-    EXPECT_EQ(run.IncludeSearch("code.BIN"), 0);
-    ASSERT_EQ(run.FileStack.size(), 2u);
+    EXPECT_EQ(run.Input.IncludeSearch("code.BIN"), 0);
+    ASSERT_EQ(run.Input.FSP(), 1);
     EXPECT_EQ(Next(), (Read{LineRead, "nop", 1}));
 }
 

@@ -2,6 +2,8 @@
 // assembler made inside it as a user working there would. The folder goes with the object.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -61,6 +63,13 @@ public:
 
     int Assemble(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) const {
         return Inside([&] { return RunQorv(args, out, err); });
+    }
+
+    // Opens a file of empty lines, shown as name, on the run's input stack and reads up to its
+    // line `line`: positions then name that line of that file.
+    void OpenAt(Run& run, const std::string& name, int line) const {
+        EXPECT_EQ(run.Input.PushFile(name, Write(name, std::string(line + 1, '\n'))), Pushed);
+        for (int i = 0; i < line; ++i) EXPECT_EQ(run.Input.ReadLine(), LineRead);
     }
 
     std::filesystem::path path;

@@ -1,0 +1,104 @@
+// The input stack: the main source file, the files it includes and the macro expansions started
+// in them, read one line at a time into LineBuffer. Files and expansions share one stack of at
+// most 20 frames. A file is read whole when it is opened and freed when its frame is removed;
+// an expansion reads the macro's stored text itself.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qorv {
+
+class Run;
+
+// PushFile and PushMacro: whether a frame was opened. On failure the error is already reported.
+enum PushStatus : int { Pushed = 0, NotPushed = 1 };
+
+// ReadLine: a line is in LineBuffer (also the empty line left where a file or expansion ended),
+// nothing was open to read, or the main file has just ended (an empty line is in LineBuffer).
+enum ReadStatus : int { InputEnded = -1, LineRead = 0, NothingOpen = 1 };
+
+// A macro's stored text. The symbol holds it and each expansion shares it, so a redefinition
+// during an expansion replaces the symbol's text without pulling it away from the expansion.
+using MacroBody = std::shared_ptr<const std::string>;
+
+class SourceInput {
+public:
+    // Errors, options, the debug file and the conditional depth are the run's.
+    explicit SourceInput(Run& run);
+
+    // The line last read: at most 251 characters, its line end (0x0A) and a zero.
+    char LineBuffer[256] = {};
+
+    // Opens a source file on top of the stack. The main file is shown under its lower-case name.
+    PushStatus PushFile(const std::string& name);
+    // Opens path but shows it as name (the main file: found spelling, lower-case name).
+    PushStatus PushFile(const std::string& name, const std::string& path);
+    // Starts an expansion of the macro name with its arguments (separated by 0x1F).
+    PushStatus PushMacro(const std::string& name, MacroBody body, std::string params);
+    // exitm; also the end of an expansion. OutsideMacro when the top frame is no expansion.
+    int PopMacro(int arg);
+    ReadStatus ReadLine();
+    // Each pass numbers expansions from 1 and counts its lines from 0.
+    void StartPass();
+
+    int FSP() const { return static_cast<int>(FileStack.size()) - 1; }  // top index, -1 when empty
+    bool InMacro() const;          // the top frame is a macro expansion
+    int32_t TopLine() const;       // the number of the line last read from the top frame
+    const std::string& TopName() const;  // the top frame's file or macro name
+    int32_t CurrentLine() const;   // the main file's line
+    int32_t CurrentLine2() const;  // the innermost file's line, under any expansions
+    int CurrentFile() const;       // the innermost file's number in order of opening
+    const std::string& CurrentFileName() const;  // the innermost file's name
+    uint32_t TotalCount() const { return totalCount; }  // line ends read from files this pass
+
+    static int FileExists(const std::string& name);
+    int IncludeSearch(const std::string& name);  // the include directive's file search
+
+private:
+    // One entry of the stack, a source file or a macro expansion.
+    struct SourceFrame {
+        std::string name;               // as messages and the debug file show it; macro: its name
+        std::string path;               // where a file was opened (files only)
+        std::shared_ptr<const char> text;  // the file's whole content, or the macro's body
+        size_t size = 0;                // of text
+        size_t position = 0;            // read offset into text
+        std::string params;             // macro arguments separated by 0x1F
+        std::string pending;            // rest of a substitution that did not fit the last line
+        size_t pendingAt = 0;           // read offset into pending
+        int32_t block = 0;              // macro: expansion number
+        int32_t line = 0;               // number of the line last read (from 1)
+        int FileIndex = 0;              // -1 marks a macro expansion
+        int conditionDepth = 0;         // ConditionSP when pushed
+        bool midLine = false;           // the last line was cut at 251 characters
+    };
+
+    // The innermost file frame: the top one, or the first below the macro frames on top.
+    const SourceFrame& InnermostFile() const;
+    // Reports a full stack; the next read then abandons the nesting.
+    bool StackFull();
+    void DropFrame();
+    ReadStatus ReadFileLine(SourceFrame& frame);
+    ReadStatus ReadMacroLine(SourceFrame& frame);
+    ReadStatus DeliverLine(SourceFrame& frame, int length, bool cut);
+    // The empty line left where a file or expansion ended.
+    void EndedLine();
+    void ShowProgress();
+
+    Run& run;
+    std::vector<SourceFrame> FileStack;  // at most 20 frames
+    int FileCounter = 0;                 // the FileIndex of the next file opened
+    int32_t macroID = 1;                 // the number of the next expansion
+    uint32_t totalCount = 0;             // TotalCount
+    // Set when the nesting limit was reached: the next read closes everything above the main
+    // file, so runaway recursion ends after one report instead of fanning out.
+    bool NestingAbandoned = false;
+};
+
+// The exitm directive's action.
+int PopMacro(Run& run, int arg);
+
+}  // namespace qorv
