@@ -10,24 +10,6 @@ namespace {
 
 constexpr int StateStackSize = 50;
 
-int ShiftTarget(int state, int token) {
-    for (int i = grammar::ShiftStart[state]; i < grammar::ShiftStart[state + 1]; ++i)
-        if (grammar::StateSymbol[grammar::Shifts[i]] == token) return grammar::Shifts[i];
-    return -1;
-}
-
-int GotoTarget(int state, int nonterminal) {
-    for (int i = grammar::GotoStart[state]; i < grammar::GotoStart[state + 1]; ++i)
-        if (grammar::StateSymbol[grammar::Gotos[i]] == -nonterminal) return grammar::Gotos[i];
-    return -1;
-}
-
-int ReduceRule(int state, int token) {
-    for (int i = grammar::LookStart[state]; i < grammar::LookStart[state + 1]; ++i)
-        if (grammar::LookAheads[i].token == token) return grammar::LookAheads[i].rule;
-    return grammar::DefaultRule[state];
-}
-
 const char* TokenName(int token) {
     if (token >= 0 && token < TerminalCount) return T_symbol[token];
     return token == T_END_OF_INPUT ? "<end of input>" : "<rejected>";
@@ -52,25 +34,25 @@ ParseStatus Run::Parser() {
             Error(InvalidFormat);
             return Rejected;
         }
-        int target = ShiftTarget(state, token);
-        if (target >= 0) {
+        const int step = grammar::Steps[state][token < TerminalCount ? token : TerminalCount];
+        if (step > 0) {
             if (depth == StateStackSize) {
                 Error(StackOverflow);
                 return Rejected;
             }
             if (ParseTrace) *ParseTrace << "shift " << TokenName(token) << "\n";
             stack[depth++] = state;
-            state = target;
+            state = step;
             token = Scanner(0);
             continue;
         }
-        int rule = ReduceRule(state, token);
-        if (rule == 0) return Accepted;
-        if (rule < 0) {
+        if (step == 0) {
             if (ParseTrace) *ParseTrace << "syntax error at " << TokenName(token) << "\n";
             Error(SyntaxError);
             return Rejected;
         }
+        const int rule = -1 - step;
+        if (rule == 0) return Accepted;
         const grammar::Rule& r = grammar::Rules[rule];
         if (ParseTrace) *ParseTrace << "reduce " << rule << ": " << r.text << "\n";
         if (r.action >= 0) {
@@ -86,7 +68,7 @@ ParseStatus Run::Parser() {
         }
         stack[depth++] = state;
         depth -= r.length;
-        state = GotoTarget(stack[depth - 1], r.lhs);
+        state = grammar::Gotos[stack[depth - 1]][r.lhs];
     }
 }
 

@@ -57,22 +57,26 @@ const std::string StackOverflow = "QV65 : Stack overflow.\n";
 
 TEST(GrammarTables, HaveTheOriginalShape) {
     // The LALR(1) automaton of the 89 rules has 157 states; only the state after a string in a
-    // byte list keeps a look-ahead list: "," and <newline> keep the string (rule 45), anything
-    // else makes it a character constant (rule 86, the default).
+    // byte list reduces by more than one rule: "," and <newline> keep the string (rule 45),
+    // anything else makes it a character constant (rule 86).
     EXPECT_EQ(grammar::StateCount, 157);
     EXPECT_EQ(grammar::RuleCount, 89);
-    int statesWithList = 0;
+    auto reduces = [](int step) { return step < 0 ? -1 - step : -1; };
+    int statesWithTwoRules = 0;
     for (int s = 0; s < grammar::StateCount; ++s) {
-        if (grammar::LookStart[s] == grammar::LookStart[s + 1]) continue;
-        ++statesWithList;
-        EXPECT_EQ(grammar::DefaultRule[s], 86);
-        ASSERT_EQ(grammar::LookStart[s + 1] - grammar::LookStart[s], 2);
-        for (int i = grammar::LookStart[s]; i < grammar::LookStart[s + 1]; ++i) {
-            EXPECT_EQ(grammar::LookAheads[i].rule, 45);
-            EXPECT_TRUE(grammar::LookAheads[i].token == T_NEWLINE || grammar::LookAheads[i].token == T_COMMA);
+        const int16_t* row = grammar::Steps[s];
+        bool two = false;
+        for (int t = 0; t < grammar::StepColumns; ++t)
+            for (int u = 0; u < t; ++u)
+                two |= reduces(row[t]) >= 0 && reduces(row[u]) >= 0 && reduces(row[t]) != reduces(row[u]);
+        if (!two) continue;
+        ++statesWithTwoRules;
+        for (int t = 0; t < grammar::StepColumns; ++t) {
+            if (row[t] > 0) continue;
+            EXPECT_EQ(reduces(row[t]), t == T_COMMA || t == T_NEWLINE ? 45 : 86) << "token " << t;
         }
     }
-    EXPECT_EQ(statesWithList, 1);
+    EXPECT_EQ(statesWithTwoRules, 1);
 }
 
 TEST(GrammarTables, ActionsRunInTheDocumentedOrder) {
