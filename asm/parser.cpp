@@ -23,52 +23,55 @@ ParseStatus Run::Parser() {
     int stack[StateStackSize];
     int depth = 0, state = 0;
     SizeFlag = 0;  // a size prefix belongs to its own statement
+    std::ostream* const trace = ParseTrace;
     const uint32_t errorsBefore = NumErrors;
-    int token = Scanner(0);
     for (;;) {
+        const int token = Scanner(0);
         // The scanner reported a fault itself (value stack full, a keyword misused in a
         // structure): the statement is abandoned before anything of the next line is read.
         if (NumErrors != errorsBefore) return Rejected;
         if (token < 1) {
-            if (ParseTrace) *ParseTrace << "invalid format\n";
+            if (trace) *trace << "invalid format\n";
             Error(InvalidFormat);
             return Rejected;
         }
-        const int step = grammar::Steps[state][token < TerminalCount ? token : TerminalCount];
-        if (step > 0) {
+        const int16_t* const steps = grammar::Steps[0] + (token < TerminalCount ? token : TerminalCount);
+        int step = steps[state * grammar::StepColumns];
+        // The reductions this token completes, innermost first; the token stays the look-ahead.
+        while (step < 0) {
+            const int rule = -1 - step;
+            if (rule == 0) return Accepted;
+            const grammar::Rule& r = grammar::Rules[rule];
+            if (trace) *trace << "reduce " << rule << ": " << r.text << "\n";
+            if (r.action >= 0) {
+                int result = (this->*grammar::Actions[r.action])(r.argument);
+                if (result != 0) {
+                    Error(result);
+                    return Rejected;
+                }
+                if (NumErrors != errorsBefore) return Rejected;
+            }
             if (depth == StateStackSize) {
                 Error(StackOverflow);
                 return Rejected;
             }
-            if (ParseTrace) *ParseTrace << "shift " << TokenName(token) << "\n";
             stack[depth++] = state;
-            state = step;
-            token = Scanner(0);
-            continue;
+            depth -= r.length;
+            state = grammar::Gotos[stack[depth - 1]][r.lhs];
+            step = steps[state * grammar::StepColumns];
         }
         if (step == 0) {
-            if (ParseTrace) *ParseTrace << "syntax error at " << TokenName(token) << "\n";
+            if (trace) *trace << "syntax error at " << TokenName(token) << "\n";
             Error(SyntaxError);
             return Rejected;
-        }
-        const int rule = -1 - step;
-        if (rule == 0) return Accepted;
-        const grammar::Rule& r = grammar::Rules[rule];
-        if (ParseTrace) *ParseTrace << "reduce " << rule << ": " << r.text << "\n";
-        if (r.action >= 0) {
-            int result = (this->*grammar::Actions[r.action])(r.argument);
-            if (result != 0) {
-                Error(result);
-                return Rejected;
-            }
         }
         if (depth == StateStackSize) {
             Error(StackOverflow);
             return Rejected;
         }
+        if (trace) *trace << "shift " << TokenName(token) << "\n";
         stack[depth++] = state;
-        depth -= r.length;
-        state = grammar::Gotos[stack[depth - 1]][r.lhs];
+        state = step;
     }
 }
 
