@@ -24,6 +24,10 @@ extern const int StateCount;
 // where rule 0 accepts.
 constexpr int StepColumns = TerminalCount + 1;
 extern const int16_t Steps[][StepColumns];
+// Where the renamings (single-symbol reductions without an action, as an expression climbs its
+// precedence levels) made on a token end, by the state below them, which they leave in place;
+// 0 where that depends on the state they start from.
+extern const uint16_t ChainEnds[][StepColumns];
 // The state a reduction enters: by the state under the rule's right side and the rule's
 // left-hand nonterminal.
 extern const uint16_t Gotos[][NonterminalCount];

@@ -35,13 +35,23 @@ ParseStatus Run::Parser() {
             Error(InvalidFormat);
             return Rejected;
         }
-        const int16_t* const steps = grammar::Steps[0] + (token < TerminalCount ? token : TerminalCount);
-        int step = steps[state * grammar::StepColumns];
+        const int column = token < TerminalCount ? token : TerminalCount;
+        int step = grammar::Steps[state][column];
         // The reductions this token completes, innermost first; the token stays the look-ahead.
         while (step < 0) {
             const int rule = -1 - step;
             if (rule == 0) return Accepted;
             const grammar::Rule& r = grammar::Rules[rule];
+            // Renamings (single-symbol rules without an action) change nothing but the state:
+            // skip to where they end. A traced parse shows each of them, and on a full stack the
+            // first of them reports the overflow.
+            if (r.length == 1 && r.action < 0 && !trace && depth < StateStackSize) {
+                if (int end = grammar::ChainEnds[stack[depth - 1]][column]) {
+                    state = end;
+                    step = grammar::Steps[state][column];
+                    continue;
+                }
+            }
             if (trace) *trace << "reduce " << rule << ": " << r.text << "\n";
             if (r.action >= 0) {
                 int result = (this->*grammar::Actions[r.action])(r.argument);
@@ -58,7 +68,7 @@ ParseStatus Run::Parser() {
             stack[depth++] = state;
             depth -= r.length;
             state = grammar::Gotos[stack[depth - 1]][r.lhs];
-            step = steps[state * grammar::StepColumns];
+            step = grammar::Steps[state][column];
         }
         if (step == 0) {
             if (trace) *trace << "syntax error at " << TokenName(token) << "\n";
