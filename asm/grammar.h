@@ -16,25 +16,21 @@ struct Rule {
     const char* text;  // the rule as written, for traces
 };
 
-struct LookAhead {
-    int16_t token;
-    int16_t rule;
-};
-
 extern const int StateCount;
-// The symbol on which a state is entered: a terminal code, or a nonterminal negated.
-extern const int16_t StateSymbol[];
-// Successors on terminals of state s: Shifts[ShiftStart[s] .. ShiftStart[s + 1]), by token code.
-extern const uint16_t ShiftStart[];
-extern const uint16_t Shifts[];
-// Successors on nonterminals, likewise.
-extern const uint16_t GotoStart[];
-extern const uint16_t Gotos[];
-// The rule reduced when no shift applies and the look-ahead list has no entry: 0 accepts, -1 rejects.
-extern const int16_t DefaultRule[];
-// (token, rule) pairs tried before the default rule: LookAheads[LookStart[s] .. LookStart[s + 1]).
-extern const uint16_t LookStart[];
-extern const LookAhead LookAheads[];
+
+// The step of a state on a look-ahead token, by token code; codes outside the grammar's
+// terminals (the end of input) share the last column. A step above 0 shifts into that state
+// (the start state is never entered again), 0 rejects the token, and -1 - r reduces rule r,
+// where rule 0 accepts.
+constexpr int StepColumns = TerminalCount + 1;
+extern const int16_t Steps[][StepColumns];
+// Where the renamings (single-symbol reductions without an action, as an expression climbs its
+// precedence levels) made on a token end, by the state below them, which they leave in place;
+// 0 where that depends on the state they start from.
+extern const uint16_t ChainEnds[][StepColumns];
+// The state a reduction enters: by the state under the rule's right side and the rule's
+// left-hand nonterminal.
+extern const uint16_t Gotos[][NonterminalCount];
 
 extern const int RuleCount;
 extern const Rule Rules[];

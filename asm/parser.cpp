@@ -10,24 +10,6 @@ namespace {
 
 constexpr int StateStackSize = 50;
 
-int ShiftTarget(int state, int token) {
-    for (int i = grammar::ShiftStart[state]; i < grammar::ShiftStart[state + 1]; ++i)
-        if (grammar::StateSymbol[grammar::Shifts[i]] == token) return grammar::Shifts[i];
-    return -1;
-}
-
-int GotoTarget(int state, int nonterminal) {
-    for (int i = grammar::GotoStart[state]; i < grammar::GotoStart[state + 1]; ++i)
-        if (grammar::StateSymbol[grammar::Gotos[i]] == -nonterminal) return grammar::Gotos[i];
-    return -1;
-}
-
-int ReduceRule(int state, int token) {
-    for (int i = grammar::LookStart[state]; i < grammar::LookStart[state + 1]; ++i)
-        if (grammar::LookAheads[i].token == token) return grammar::LookAheads[i].rule;
-    return grammar::DefaultRule[state];
-}
-
 const char* TokenName(int token) {
     if (token >= 0 && token < TerminalCount) return T_symbol[token];
     return token == T_END_OF_INPUT ? "<end of input>" : "<rejected>";
@@ -41,52 +23,65 @@ ParseStatus Run::Parser() {
     int stack[StateStackSize];
     int depth = 0, state = 0;
     SizeFlag = 0;  // a size prefix belongs to its own statement
+    std::ostream* const trace = ParseTrace;
     const uint32_t errorsBefore = NumErrors;
-    int token = Scanner(0);
     for (;;) {
+        const int token = Scanner(0);
         // The scanner reported a fault itself (value stack full, a keyword misused in a
         // structure): the statement is abandoned before anything of the next line is read.
         if (NumErrors != errorsBefore) return Rejected;
         if (token < 1) {
-            if (ParseTrace) *ParseTrace << "invalid format\n";
+            if (trace) *trace << "invalid format\n";
             Error(InvalidFormat);
             return Rejected;
         }
-        int target = ShiftTarget(state, token);
-        if (target >= 0) {
+        const int column = token < TerminalCount ? token : TerminalCount;
+        int step = grammar::Steps[state][column];
+        // The reductions this token completes, innermost first; the token stays the look-ahead.
+        while (step < 0) {
+            const int rule = -1 - step;
+            if (rule == 0) return Accepted;
+            const grammar::Rule& r = grammar::Rules[rule];
+            // Renamings (single-symbol rules without an action) change nothing but the state:
+            // skip to where they end. A traced parse shows each of them, and on a full stack the
+            // first of them reports the overflow.
+            if (r.length == 1 && r.action < 0 && !trace && depth < StateStackSize) {
+                if (int end = grammar::ChainEnds[stack[depth - 1]][column]) {
+                    state = end;
+                    step = grammar::Steps[state][column];
+                    continue;
+                }
+            }
+            if (trace) *trace << "reduce " << rule << ": " << r.text << "\n";
+            if (r.action >= 0) {
+                int result = (this->*grammar::Actions[r.action])(r.argument);
+                if (result != 0) {
+                    Error(result);
+                    return Rejected;
+                }
+                if (NumErrors != errorsBefore) return Rejected;
+            }
             if (depth == StateStackSize) {
                 Error(StackOverflow);
                 return Rejected;
             }
-            if (ParseTrace) *ParseTrace << "shift " << TokenName(token) << "\n";
             stack[depth++] = state;
-            state = target;
-            token = Scanner(0);
-            continue;
+            depth -= r.length;
+            state = grammar::Gotos[stack[depth - 1]][r.lhs];
+            step = grammar::Steps[state][column];
         }
-        int rule = ReduceRule(state, token);
-        if (rule == 0) return Accepted;
-        if (rule < 0) {
-            if (ParseTrace) *ParseTrace << "syntax error at " << TokenName(token) << "\n";
+        if (step == 0) {
+            if (trace) *trace << "syntax error at " << TokenName(token) << "\n";
             Error(SyntaxError);
             return Rejected;
-        }
-        const grammar::Rule& r = grammar::Rules[rule];
-        if (ParseTrace) *ParseTrace << "reduce " << rule << ": " << r.text << "\n";
-        if (r.action >= 0) {
-            int result = (this->*grammar::Actions[r.action])(r.argument);
-            if (result != 0) {
-                Error(result);
-                return Rejected;
-            }
         }
         if (depth == StateStackSize) {
             Error(StackOverflow);
             return Rejected;
         }
+        if (trace) *trace << "shift " << TokenName(token) << "\n";
         stack[depth++] = state;
-        depth -= r.length;
-        state = GotoTarget(stack[depth - 1], r.lhs);
+        state = step;
     }
 }
 

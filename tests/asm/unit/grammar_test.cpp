@@ -29,7 +29,8 @@ struct Parse {
 
 // Parses one operand field with the given start token, as the statement loop would: the text
 // is the line after the mnemonic. Symbols named in defs are defined first (name, value).
-Parse RunParser(int start, const std::string& text, std::vector<std::pair<std::string, int>> defs = {}) {
+Parse RunParser(int start, const std::string& text, std::vector<std::pair<std::string, int>> defs = {},
+                bool traced = true) {
     std::ostringstream out, err, trace;
     qorv::Run run(out, err);
     for (auto& [name, value] : defs) run.SetIdentifier(name, value, SYM_LABEL, 0);
@@ -40,7 +41,7 @@ Parse RunParser(int start, const std::string& text, std::vector<std::pair<std::s
     run.Marker = -1;
     run.LocationCounter = 0x1000;
     run.Feed = start;
-    run.ParseTrace = &trace;
+    if (traced) run.ParseTrace = &trace;
     Parse p;
     p.result = run.Parser();
     p.out = out.str();
@@ -57,22 +58,26 @@ const std::string StackOverflow = "QV65 : Stack overflow.\n";
 
 TEST(GrammarTables, HaveTheOriginalShape) {
     // The LALR(1) automaton of the 89 rules has 157 states; only the state after a string in a
-    // byte list keeps a look-ahead list: "," and <newline> keep the string (rule 45), anything
-    // else makes it a character constant (rule 86, the default).
+    // byte list reduces by more than one rule: "," and <newline> keep the string (rule 45),
+    // anything else makes it a character constant (rule 86).
     EXPECT_EQ(grammar::StateCount, 157);
     EXPECT_EQ(grammar::RuleCount, 89);
-    int statesWithList = 0;
+    auto reduces = [](int step) { return step < 0 ? -1 - step : -1; };
+    int statesWithTwoRules = 0;
     for (int s = 0; s < grammar::StateCount; ++s) {
-        if (grammar::LookStart[s] == grammar::LookStart[s + 1]) continue;
-        ++statesWithList;
-        EXPECT_EQ(grammar::DefaultRule[s], 86);
-        ASSERT_EQ(grammar::LookStart[s + 1] - grammar::LookStart[s], 2);
-        for (int i = grammar::LookStart[s]; i < grammar::LookStart[s + 1]; ++i) {
-            EXPECT_EQ(grammar::LookAheads[i].rule, 45);
-            EXPECT_TRUE(grammar::LookAheads[i].token == T_NEWLINE || grammar::LookAheads[i].token == T_COMMA);
+        const int16_t* row = grammar::Steps[s];
+        bool two = false;
+        for (int t = 0; t < grammar::StepColumns; ++t)
+            for (int u = 0; u < t; ++u)
+                two |= reduces(row[t]) >= 0 && reduces(row[u]) >= 0 && reduces(row[t]) != reduces(row[u]);
+        if (!two) continue;
+        ++statesWithTwoRules;
+        for (int t = 0; t < grammar::StepColumns; ++t) {
+            if (row[t] > 0) continue;
+            EXPECT_EQ(reduces(row[t]), t == T_COMMA || t == T_NEWLINE ? 45 : 86) << "token " << t;
         }
     }
-    EXPECT_EQ(statesWithList, 1);
+    EXPECT_EQ(statesWithTwoRules, 1);
 }
 
 TEST(GrammarTables, ActionsRunInTheDocumentedOrder) {
@@ -84,42 +89,77 @@ TEST(GrammarTables, ActionsRunInTheDocumentedOrder) {
 }
 
 // Each start token with operands it accepts, and the marker the statement leaves.
+struct AcceptCase {
+    int start;
+    const char* text;
+    int marker;  // -1: no Mark on this path
+} accepted[] = {
+    {T_START_ADDRESS, "a", OperandForm::Accumulator},
+    {T_START_ADDRESS, "#1", OperandForm::Immediate},
+    {T_START_ADDRESS, "#lo ptr", OperandForm::Immediate},
+    {T_START_ADDRESS, "#hi ptr", OperandForm::Immediate},
+    {T_START_ADDRESS, "(ptr,x)", OperandForm::IndirectX},
+    {T_START_ADDRESS, "ptr", OperandForm::Plain},
+    {T_START_ADDRESS, "+(1+2)*2", OperandForm::Plain},
+    {T_START_ADDRESS, "0+(ptr)", OperandForm::Plain},
+    {T_START_ADDRESS, "(ptr),y", OperandForm::IndirectY},
+    {T_START_ADDRESS, "(ptr)", OperandForm::Indirect},
+    {T_START_ADDRESS, "ptr,x", OperandForm::IndexedX},
+    {T_START_ADDRESS, "ptr,y", OperandForm::IndexedY},
+    {T_START_ADDRESS, ">ptr,x", OperandForm::IndexedX},
+    {T_START_EXPRESSION, "1", OperandCount::OneOperand},
+    {T_START_OPTEXPR, "", OperandCount::NoOperand},
+    {T_START_OPTEXPR, "2", OperandCount::OneOperand},
+    {T_START_CMAP, "", OperandCount::NoOperand},
+    {T_START_CMAP, "0", OperandCount::OneOperand},
+    {T_START_CMAP, "65,'abc'", OperandCount::TwoOperands},
+    {T_START_RMB, "4", OperandCount::OneOperand},
+    {T_START_RMB, "3,ptr", OperandCount::TwoOperands},
+    {T_START_SMB, "3,ptr", -1},
+    {T_START_BBR, "3,ptr,*", -1},
+    {T_START_BLANK, "", -1},
+    {T_START_BLANK, "; a comment", -1},
+    {T_START_TEXT, "\"file.asm\"", -1},
+    {T_START_BYTELIST, "1,'x',\"yz\"", -1},
+    {T_START_WORDLIST, "1,2,'AB'", -1},
+};
+
+// Rejected statements: "Syntax error" at the token the grammar cannot take, "Invalid format"
+// for a token the scanner rejected, wherever it stands.
+struct RejectCase {
+    int start;
+    const char* text;
+    const char* message;
+    const char* last;  // last trace line
+} rejected[] = {
+    // A leading "(" is always an indirect form, so these are not groupings.
+    {T_START_ADDRESS, "(ptr)+1", "Syntax error", "syntax error at +"},
+    {T_START_ADDRESS, "(ptr),x", "Syntax error", "syntax error at x"},
+    {T_START_ADDRESS, "#<ptr", "Syntax error", "syntax error at <"},
+    {T_START_ADDRESS, "", "Syntax error", "syntax error at <newline>"},
+    {T_START_ADDRESS, "ptr,", "Syntax error", "syntax error at <newline>"},
+    {T_START_ADDRESS, "(ptr,y)", "Syntax error", "syntax error at y"},
+    {T_START_ADDRESS, "ptr ptr", "Syntax error", "syntax error at <number>"},
+    {T_START_ADDRESS, "a,x", "Syntax error", "syntax error at ,"},
+    {T_START_BLANK, "1", "Syntax error", "syntax error at <number>"},
+    {T_START_BLANK, "a", "Syntax error", "syntax error at a"},
+    {T_START_EXPRESSION, "1+hi 2", "Syntax error", "syntax error at hi"},
+    {T_START_EXPRESSION, "--1", "Syntax error", "syntax error at -"},
+    {T_START_EXPRESSION, "-~1", "Syntax error", "syntax error at ~"},
+    {T_START_EXPRESSION, "(1", "Syntax error", "syntax error at <newline>"},
+    {T_START_EXPRESSION, "1 == 1", "Syntax error", "syntax error at ="},
+    {T_START_TEXT, "\"a\",\"b\"", "Syntax error", "syntax error at ,"},
+    {T_START_TEXT, "1", "Syntax error", "syntax error at <number>"},
+    {T_START_SMB, "1", "Syntax error", "syntax error at <newline>"},
+    {T_START_BBR, "1,2", "Syntax error", "syntax error at <newline>"},
+    {T_START_ADDRESS, "[1]", "Invalid format", "invalid format"},
+    {T_START_ADDRESS, "#1 {", "Invalid format", "invalid format"},
+    {T_START_BYTELIST, "1,\"open", "Invalid format", "invalid format"},
+    {T_START_EXPRESSION, "12b", "Invalid format", "invalid format"},
+};
+
 TEST(Parser, AcceptsEachStatementForm) {
-    struct Case {
-        int start;
-        const char* text;
-        int marker;  // -1: no Mark on this path
-    } cases[] = {
-        {T_START_ADDRESS, "a", OperandForm::Accumulator},
-        {T_START_ADDRESS, "#1", OperandForm::Immediate},
-        {T_START_ADDRESS, "#lo ptr", OperandForm::Immediate},
-        {T_START_ADDRESS, "#hi ptr", OperandForm::Immediate},
-        {T_START_ADDRESS, "(ptr,x)", OperandForm::IndirectX},
-        {T_START_ADDRESS, "ptr", OperandForm::Plain},
-        {T_START_ADDRESS, "+(1+2)*2", OperandForm::Plain},
-        {T_START_ADDRESS, "0+(ptr)", OperandForm::Plain},
-        {T_START_ADDRESS, "(ptr),y", OperandForm::IndirectY},
-        {T_START_ADDRESS, "(ptr)", OperandForm::Indirect},
-        {T_START_ADDRESS, "ptr,x", OperandForm::IndexedX},
-        {T_START_ADDRESS, "ptr,y", OperandForm::IndexedY},
-        {T_START_ADDRESS, ">ptr,x", OperandForm::IndexedX},
-        {T_START_EXPRESSION, "1", OperandCount::OneOperand},
-        {T_START_OPTEXPR, "", OperandCount::NoOperand},
-        {T_START_OPTEXPR, "2", OperandCount::OneOperand},
-        {T_START_CMAP, "", OperandCount::NoOperand},
-        {T_START_CMAP, "0", OperandCount::OneOperand},
-        {T_START_CMAP, "65,'abc'", OperandCount::TwoOperands},
-        {T_START_RMB, "4", OperandCount::OneOperand},
-        {T_START_RMB, "3,ptr", OperandCount::TwoOperands},
-        {T_START_SMB, "3,ptr", -1},
-        {T_START_BBR, "3,ptr,*", -1},
-        {T_START_BLANK, "", -1},
-        {T_START_BLANK, "; a comment", -1},
-        {T_START_TEXT, "\"file.asm\"", -1},
-        {T_START_BYTELIST, "1,'x',\"yz\"", -1},
-        {T_START_WORDLIST, "1,2,'AB'", -1},
-    };
-    for (const Case& c : cases) {
+    for (const AcceptCase& c : accepted) {
         Parse p = RunParser(c.start, c.text, {{"ptr", 0x20}});
         EXPECT_EQ(p.result, Accepted) << c.text << "\n" << p.out;
         EXPECT_EQ(p.out, "") << c.text;
@@ -127,45 +167,45 @@ TEST(Parser, AcceptsEachStatementForm) {
     }
 }
 
-// Rejected statements: "Syntax error" at the token the grammar cannot take, "Invalid format"
-// for a token the scanner rejected, wherever it stands.
 TEST(Parser, RejectsAtTheRightToken) {
-    struct Case {
-        int start;
-        const char* text;
-        const char* message;
-        const char* last;  // last trace line
-    } cases[] = {
-        // A leading "(" is always an indirect form, so these are not groupings.
-        {T_START_ADDRESS, "(ptr)+1", "Syntax error", "syntax error at +"},
-        {T_START_ADDRESS, "(ptr),x", "Syntax error", "syntax error at x"},
-        {T_START_ADDRESS, "#<ptr", "Syntax error", "syntax error at <"},
-        {T_START_ADDRESS, "", "Syntax error", "syntax error at <newline>"},
-        {T_START_ADDRESS, "ptr,", "Syntax error", "syntax error at <newline>"},
-        {T_START_ADDRESS, "(ptr,y)", "Syntax error", "syntax error at y"},
-        {T_START_ADDRESS, "ptr ptr", "Syntax error", "syntax error at <number>"},
-        {T_START_ADDRESS, "a,x", "Syntax error", "syntax error at ,"},
-        {T_START_BLANK, "1", "Syntax error", "syntax error at <number>"},
-        {T_START_BLANK, "a", "Syntax error", "syntax error at a"},
-        {T_START_EXPRESSION, "1+hi 2", "Syntax error", "syntax error at hi"},
-        {T_START_EXPRESSION, "--1", "Syntax error", "syntax error at -"},
-        {T_START_EXPRESSION, "-~1", "Syntax error", "syntax error at ~"},
-        {T_START_EXPRESSION, "(1", "Syntax error", "syntax error at <newline>"},
-        {T_START_EXPRESSION, "1 == 1", "Syntax error", "syntax error at ="},
-        {T_START_TEXT, "\"a\",\"b\"", "Syntax error", "syntax error at ,"},
-        {T_START_TEXT, "1", "Syntax error", "syntax error at <number>"},
-        {T_START_SMB, "1", "Syntax error", "syntax error at <newline>"},
-        {T_START_BBR, "1,2", "Syntax error", "syntax error at <newline>"},
-        {T_START_ADDRESS, "[1]", "Invalid format", "invalid format"},
-        {T_START_ADDRESS, "#1 {", "Invalid format", "invalid format"},
-        {T_START_BYTELIST, "1,\"open", "Invalid format", "invalid format"},
-        {T_START_EXPRESSION, "12b", "Invalid format", "invalid format"},
-    };
-    for (const Case& c : cases) {
+    for (const RejectCase& c : rejected) {
         Parse p = RunParser(c.start, c.text, {{"ptr", 0x20}});
         EXPECT_EQ(p.result, Rejected) << c.text;
         EXPECT_EQ(p.out, std::string("QV65 : ") + c.message + ".\n") << c.text;
         EXPECT_EQ(p.LastTrace(), c.last) << c.text;
+    }
+}
+
+// Without a trace the parser skips chains of renamings (an expression climbing its precedence
+// levels); every statement must still end exactly as the traced parse, which makes each
+// reduction, ends: also next to a full state stack, where the first reduction overflows.
+TEST(Parser, UntracedParseEndsAsTheTracedOne) {
+    std::vector<std::pair<int, std::string>> statements;
+    for (const AcceptCase& c : accepted) statements.emplace_back(c.start, c.text);
+    for (const RejectCase& c : rejected) statements.emplace_back(c.start, c.text);
+    for (int n = 44; n <= 49; ++n) {
+        const std::string open(n, '('), close(n, ')');
+        for (const std::string& text : {open + "1" + close, open + "1", open + "1+2*3" + close, open + "-1",
+                                         open + "'A'" + close, open + "1)" + close})
+            statements.emplace_back(T_START_EXPRESSION, text);
+        statements.emplace_back(T_START_ADDRESS, "(" + open + "1" + close + "),y");
+        statements.emplace_back(T_START_BYTELIST, "1,\"s\"," + open + "2" + close + ",'x'");
+    }
+    statements.emplace_back(T_START_BYTELIST, "'A'+1,\"bc\",3");
+    statements.emplace_back(T_START_CMAP, "65,'abc',1");
+    for (auto& [start, text] : statements) {
+        Parse traced = RunParser(start, text, {{"ptr", 0x20}});
+        Parse untraced = RunParser(start, text, {{"ptr", 0x20}}, false);
+        EXPECT_EQ(untraced.result, traced.result) << text;
+        EXPECT_EQ(untraced.out, traced.out) << text;
+        EXPECT_EQ(untraced.marker, traced.marker) << text;
+        EXPECT_EQ(untraced.size, traced.size) << text;
+        ASSERT_EQ(untraced.values.size(), traced.values.size()) << text;
+        for (size_t i = 0; i < traced.values.size(); ++i) {
+            EXPECT_EQ(untraced.values[i].kind, traced.values[i].kind) << text;
+            EXPECT_EQ(untraced.values[i].value, traced.values[i].value) << text;
+            EXPECT_EQ(untraced.values[i].text, traced.values[i].text) << text;
+        }
     }
 }
 
