@@ -42,7 +42,7 @@ ParseStatus Run::Parser() {
     int depth = 0, state = 0;
     SizeFlag = 0;  // a size prefix belongs to its own statement
     const uint32_t errorsBefore = NumErrors;
-    int token = Scanner(0);
+    int token = Scan.Scanner(0);
     for (;;) {
         // The scanner reported a fault itself (value stack full, a keyword misused in a
         // structure): the statement is abandoned before anything of the next line is read.
@@ -61,7 +61,7 @@ ParseStatus Run::Parser() {
             if (ParseTrace) *ParseTrace << "shift " << TokenName(token) << "\n";
             stack[depth++] = state;
             state = target;
-            token = Scanner(0);
+            token = Scan.Scanner(0);
             continue;
         }
         int rule = ReduceRule(state, token);
