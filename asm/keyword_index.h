@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace qorv {
 
@@ -27,10 +28,34 @@ constexpr uint64_t NameKey(const char* name, size_t n, bool fold) {
 
 // The key of a NUL-terminated name; 0 when it is longer than any keyword.
 constexpr uint64_t NameKey(const char* name, bool fold) {
-    size_t n = 0;
-    while (name[n] != 0)
-        if (++n > MaxKeywordLength) return 0;
-    return NameKey(name, n, fold);
+    uint64_t key = 0;
+    for (size_t i = 0; name[i] != 0; ++i) {
+        if (i == MaxKeywordLength) return 0;
+        key |= static_cast<uint64_t>(static_cast<unsigned char>(fold ? FoldCase(name[i]) : name[i])) << (8 * i);
+    }
+    return key;
+}
+
+// NameKey(name, n, fold) for a name at the start of a buffer with at least MaxKeywordLength
+// readable bytes: one load instead of a loop, the scanner's way for every name it reads.
+inline uint64_t BufferKey(const char* buffer, size_t n, bool fold) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    static_assert(MaxKeywordLength == sizeof(uint64_t), "one load holds the longest keyword");
+    constexpr uint64_t Ones = 0x0101010101010101ull, HighBits = 0x8080808080808080ull;
+    uint64_t key;
+    std::memcpy(&key, buffer, sizeof key);
+    if (n < sizeof key) key &= (uint64_t{1} << (8 * n)) - 1;
+    if (fold) {
+        // The high bit of each byte that holds a capital, found for all eight bytes at once;
+        // moved down two places it is the 0x20 that makes the small letter.
+        const uint64_t low = key & ~HighBits;
+        const uint64_t capitals = (low + (0x80 - 'A') * Ones) & ~(low + (0x80 - 'Z' - 1) * Ones) & ~key & HighBits;
+        key |= capitals >> 2;
+    }
+    return key;
+#else
+    return NameKey(buffer, n, fold);
+#endif
 }
 
 // The rows of a keyword table by the keys of their names, in 2^Bits slots.

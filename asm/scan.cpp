@@ -247,7 +247,7 @@ int TokenScanner::ScanIdentifier(int mode) {
     labelColumn = token == run.LineBuffer;
 
     if (length <= MaxKeywordLength) {
-        int keyword = kKeywords.Find(NameKey(identifier, length, run.Opt.IgnoreCase));
+        int keyword = kKeywords.Find(BufferKey(identifier, length, run.Opt.IgnoreCase));
         if (keyword >= 0) {
             int code = kFirstKeyword + keyword;
             if (!run.StructBusy) return IsOperandWord(code) ? code : T_IDENTIFIER;

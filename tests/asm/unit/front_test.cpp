@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "keyword_index.h"
 #include "run.h"
 
 namespace {
@@ -331,6 +332,28 @@ TEST_F(Front, IdentifiersAreCutAfter31Characters) {
     EXPECT_EQ(run.Scan.Scanner(1), 5);
     EXPECT_FALSE(run.Scan.LabelColumn());
     EXPECT_EQ(run.DataStack.Size(), 0);  // head mode pushes nothing for names
+}
+
+// The scanner's one-load key of a name in its buffer equals the key of the name alone, for
+// every character at every position, with and without folding, whatever follows the name.
+TEST(KeywordKey, BufferKeyEqualsNameKey) {
+    for (bool fold : {false, true}) {
+        for (int c = 1; c < 256; ++c) {
+            for (size_t length = 1; length <= qorv::MaxKeywordLength; ++length) {
+                for (size_t at = 0; at < length; ++at) {
+                    char buffer[16];
+                    std::memset(buffer, c == 0xFF ? 'Z' : 0xFF, sizeof buffer);  // what follows
+                    std::memset(buffer, 'M', length);
+                    buffer[at] = static_cast<char>(c);
+                    ASSERT_EQ(qorv::BufferKey(buffer, length, fold), qorv::NameKey(buffer, length, fold))
+                        << "character " << c << " at " << at << " of " << length << (fold ? " folded" : "");
+                }
+            }
+        }
+    }
+    EXPECT_EQ(qorv::NameKey("LdA", true), qorv::NameKey("lda", false));
+    EXPECT_NE(qorv::NameKey("@[`{", true), qorv::NameKey("`{`{", false));  // only capitals fold
+    EXPECT_EQ(qorv::NameKey("memsizexx", false), 0u);  // longer than MaxKeywordLength
 }
 
 TEST_F(Front, ScannerKeywords) {

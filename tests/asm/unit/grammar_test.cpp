@@ -305,7 +305,7 @@ TEST(KeywordTable, FindsEveryKindOfRow) {
 
     // Only whole names match: no prefix, no extension, nothing past the longest keyword's length.
     for (const char* missing : {"", "a", "ld", "ldaa", "zzz", "LDA", "Lda", "lda ", "disable1", "includes",
-                                "memsizes", "disablexx", "l\xE4da"})
+                                "memsizes", "disablexx", "l\xE4" "da"})
         EXPECT_EQ(run.FindKeyword(missing), nullptr) << missing;
 }
 
