@@ -35,8 +35,7 @@ static_assert(NumberedInOrder(), "the messages are looked up by number: 1, 2, 3,
 void Run::Error(int n) {
     ++NumErrors;
     // The rest of the line is not scanned.
-    input = "";
-    StateMachine = 0;
+    Scan.StopLine();
     // A number outside the table is a fault of the caller; it still counts as an error.
     const std::string message = ErrorMssg[n >= 1 && n <= LastError ? n : SyntaxError];
 

@@ -116,7 +116,7 @@ int Run::Unary(int op) {
 size_t Run::ConvertString(std::string& text) {
     size_t out = 0, i = 0, n = text.size();
     auto digit = [&](int base) {
-        int d = i < n ? AsciiToValue[static_cast<unsigned char>(text[i])] : -1;
+        int d = i < n ? TokenScanner::AsciiToValue[static_cast<unsigned char>(text[i])] : -1;
         return d >= 0 && d < base ? d : -1;
     };
     while (i < n) {

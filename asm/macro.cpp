@@ -26,11 +26,11 @@ bool IdentifierChar(char c) {
 int Run::ReadNames(std::vector<std::string>& names, size_t limit) {
     bool expectName = true;
     for (;;) {
-        const int token = Scanner(1);
+        const int token = Scan.Scanner(1);
         if (token == T_NEWLINE) return NoError;
         if (expectName && token == T_IDENTIFIER) {
             if (names.size() == limit) return NoMemory;
-            names.emplace_back(Identifier);
+            names.emplace_back(Scan.Identifier());
             expectName = false;
         } else if (!expectName && token == T_COMMA) {
             expectName = true;
@@ -60,7 +60,7 @@ int Run::AddBodyLine(std::string& text, const std::vector<std::string>& params, 
             }
             if (first && same(word, "local")) {
                 text.resize(spaceStart);
-                input = at;
+                Scan.ReadFrom(at);
                 return ReadNames(locals, MaxLocals);
             }
             first = false;
@@ -120,8 +120,7 @@ int Run::BuildMacro(int) {
         if (Input.FSP() != depth) break;  // the file or expansion holding the definition has ended
     }
     PrintLine();
-    input = "";
-    StateMachine = 0;
+    Scan.StopLine();
     SymbolNode* node = nullptr;
     if (Pass == 0) {
         if (SetIdentifier(name, 0, SYM_MACRO, 0) == LabelRedefined) return LabelRedefined;

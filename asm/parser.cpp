@@ -26,7 +26,7 @@ ParseStatus Run::Parser() {
     std::ostream* const trace = ParseTrace;
     const uint32_t errorsBefore = NumErrors;
     for (;;) {
-        const int token = Scanner(0);
+        const int token = Scan.Scanner(0);
         // The scanner reported a fault itself (value stack full, a keyword misused in a
         // structure): the statement is abandoned before anything of the next line is read.
         if (NumErrors != errorsBefore) return Rejected;

@@ -18,7 +18,7 @@ bool IsLineEnd(int token) { return token == T_NEWLINE || token == T_NEWLINE2; }
 void ResetLine(Run& run) {
     run.DataStack.Clear();
     run.Overwrite = 0;
-    run.Feed = 0;
+    run.Scan.Feed(0);
     run.HasLabel = 0;
     run.ByteCount = 0;
     run.Cycles = 0;
@@ -29,7 +29,7 @@ void ResetLine(Run& run) {
 // Reads the rest of a line that is not assembled; false when the input ended first.
 bool SkipLine(Run& run) {
     for (;;) {
-        int token = run.Scanner(1);
+        int token = run.Scan.Scanner(1);
         run.DataStack.Clear();  // nothing uses the values of a skipped line: they must not fill the stack
         if (IsLineEnd(token)) return true;
         if (token == T_END_OF_INPUT) return false;
@@ -39,25 +39,25 @@ bool SkipLine(Run& run) {
 // [label[:]] mnemonic operands | macro-name arguments | label[:] | label[:] = expression
 Next Statement(Run& run, int token) {
     if (IsLineEnd(token)) return Next::List;
-    const KeywordEntry* entry = token == T_IDENTIFIER ? run.FindKeyword(run.Identifier) : nullptr;
+    const KeywordEntry* entry = token == T_IDENTIFIER ? run.FindKeyword(run.Scan.Identifier()) : nullptr;
     const bool active = Active(run);
-    if (entry && run.LabelColumn && active) {
+    if (entry && run.Scan.LabelColumn() && active) {
         run.Error(OpcodeAsLabel);
         return Next::List;
     }
     // Inside a false block only if, else and endif in their own column are looked at; a word in
     // the label column is never a directive here either, so it is skipped like any other line.
-    if (!active && !(entry && entry->conditional && !run.LabelColumn))
+    if (!active && !(entry && entry->conditional && !run.Scan.LabelColumn()))
         return SkipLine(run) ? Next::DefineLabel : Next::EndOfPass;
     if (token != T_IDENTIFIER) {
         run.Error(ExpectingLabelOrOpcode);
         return Next::List;
     }
 
-    if (run.LabelColumn) {
-        run.Label = run.Identifier;
-        token = run.Scanner(1);
-        if (token == T_COLON) token = run.Scanner(1);
+    if (run.Scan.LabelColumn()) {
+        run.Label = run.Scan.Identifier();
+        token = run.Scan.Scanner(1);
+        if (token == T_COLON) token = run.Scan.Scanner(1);
         if (token == T_END_OF_INPUT) return Next::EndOfPass;
         if (IsLineEnd(token)) return Next::DefineLabel;
         if (token < 0) {
@@ -67,16 +67,16 @@ Next Statement(Run& run, int token) {
         if (token == T_EQUAL) {
             entry = run.FindKeyword(nullptr);
         } else if (token == T_IDENTIFIER) {
-            entry = run.FindKeyword(run.Identifier);
+            entry = run.FindKeyword(run.Scan.Identifier());
         } else {
             run.Error(InvalidMnemonic);
             return Next::DefineLabel;
         }
     } else {
         SymbolNode* node = nullptr;
-        if (run.Symbols.SearchTree(run.Identifier, node) == Found && node->type == SYM_MACRO) {
-            std::string arguments = run.MacroCallText(run.input);
-            run.input = "";  // the arguments were the rest of the line
+        if (run.Symbols.SearchTree(run.Scan.Identifier(), node) == Found && node->type == SYM_MACRO) {
+            std::string arguments = run.MacroCallText(run.Scan.Rest());
+            run.Scan.SkipRest();  // the arguments were the rest of the line
             run.Input.PushMacro(node->name, node->body, std::move(arguments));
             return Next::DefineLabel;
         }
@@ -94,8 +94,8 @@ Next Statement(Run& run, int token) {
         run.Error(LabelMustBePresent);
         return Next::List;
     }
-    run.Feed = entry->start;
-    if (run.Feed == T_START_STRUCT) run.StructBusy = 1;
+    run.Scan.Feed(entry->start);
+    if (entry->start == T_START_STRUCT) run.StructBusy = 1;
     run.specialIfMode = entry->conditional;
     if (entry->cycles != 0) {
         run.symType += InstructionLine;
@@ -122,10 +122,9 @@ Next Statement(Run& run, int token) {
 }  // namespace
 
 void Run::QuickParser() {
-    StateMachine = 0;
-    Feed = 0;
+    Scan.StartPass();
     ResetLine(*this);
-    int token = Scanner(1);
+    int token = Scan.Scanner(1);
     while (token != T_END_OF_INPUT) {
         inMacroLine = Input.InMacro();
         Next next = Statement(*this, token);
@@ -142,9 +141,9 @@ void Run::QuickParser() {
         PrintLine();
         LocationCounter = static_cast<uint16_t>(LocationCounter + ByteCount);
         // The second report of this line's end carries nothing for the loop: go on to the next line.
-        if (StateMachine == 1) StateMachine = 0;
+        Scan.SkipSecondLineEnd();
         ResetLine(*this);
-        token = Scanner(1);
+        token = Scan.Scanner(1);
     }
     if (ConditionSP != 0) Error(IfWithoutEndif);
 }

@@ -2,9 +2,9 @@
 //
 // A `Run` is the context of one run of the assembler, the one object tests create: everything
 // the run owns lives in it, so several runs in one process never see each other's state. Its
-// parts with state of their own are components with small interfaces: the value stack
-// (values.h), the memory image (memory.h), the symbol tree (symbols.h) and the debug information
-// file (debuginfo.h); the settings of the run are one Options (options.h). The 6502's keyword
+// parts with state of their own are components with small interfaces: the scanner (scanner.h),
+// the value stack (values.h), the memory image (memory.h), the symbol tree (symbols.h) and the
+// debug information file (debuginfo.h); the settings of the run are one Options (options.h). The 6502's keyword
 // actions are functions of the run (65/cpu65.h), the output writers too (output.h); the generic
 // directives and the grammar's actions are routines of the run. The rest is grouped below by the
 // file that implements it. Members keep the names the routines are documented under.
@@ -22,6 +22,7 @@
 #include "input.h"
 #include "memory.h"
 #include "options.h"
+#include "scanner.h"
 #include "symbols.h"
 #include "values.h"
 
@@ -165,23 +166,15 @@ public:
     DebugInfoFile DebugFile;  // open with -g
     uint32_t CPUID = 0;
 
-    // ---- Scanner (scan.cpp) ----
-    const char* input = "";
-    const char* token = "";
-    int lastToken = 0;
-    int StateMachine = 0;
-    int Feed = 0;
-    int LabelColumn = 0;
-    char Identifier[256] = {};
-    static const int8_t CharClass[256];     // character class of each code
-    static const int8_t AsciiToValue[256];  // digit value in bases up to 36, -1 for other codes
-    int Scanner(int mode);
+    // ---- Scanner (scanner.h, scan.cpp) ----
+    TokenScanner Scan{*this};
 
     // ---- Statement grammar (parser.cpp; the keyword table: 65/table65.cpp) ----
     int Marker = 0, SizeFlag = 0;
     std::ostream* ParseTrace = nullptr;  // when set, Parser writes each shift and reduction here
     ParseStatus Parser();
-    // Binary search of LookupTable with CompareFunction; the assignment entry for name == nullptr.
+    // The row of LookupTable named name, compared as CompareFunction does (case-insensitively
+    // with -i); the assignment row for name == nullptr; null for any other name.
     const KeywordEntry* FindKeyword(const char* name) const;
     int Mark(int arg);
     int SetSize(int arg);
@@ -244,16 +237,6 @@ private:
     void PassTwo(bool listedInPassOne);
     void RunPass();  // the state every pass starts from, then the statement loop
     void ToListFile(const std::string& text);  // summary text, only into a listing file
-
-    // Scanner
-    int NextToken(int mode);
-    int EndOfLine() const;
-    int LineEnd();
-    int PushToken(int code, EntryKind kind, int32_t value, std::string text = std::string());
-    int ScanNumber();
-    int ScanString();
-    int ScanIdentifier(int mode);
-    int ScanOperator(int cls);
 
     // Data directives
     int EmitZeros(int32_t count);              // stops early once an emission error is pending

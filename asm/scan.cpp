@@ -2,8 +2,11 @@
 // symbols on the value stack as it returns their tokens.
 #include <ostream>
 #include <string>
+#include <string_view>
 
+#include "keyword_index.h"
 #include "run.h"
+#include "scanner.h"
 
 namespace qorv {
 
@@ -19,7 +22,7 @@ enum : int {
 
 // -1, -2 illegal; 0 blank; 1 digit; 2 starts an identifier; 3 "$"; 4, 5 quotes; 6 line feed;
 // 7 "@"; 10 to 28 one class per operator character, in the order of kOperators below.
-constexpr int8_t Run::CharClass[256] = {
+constexpr int8_t TokenScanner::CharClass[256] = {
     -1, -1, -1, -1, -1, -1, -1, -1, -1,  0,  6, -1, -1, -1, -1, -1,  // 0_
     -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  // 1_
      0, 10,  5, 11,  3, 12, 13,  4, 14, 15, 16, 17, 18, 19,  2, 20,  // 2_
@@ -39,7 +42,7 @@ constexpr int8_t Run::CharClass[256] = {
 };
 
 // The digit value of a character in bases up to 36; -1 for every other character.
-constexpr int8_t Run::AsciiToValue[256] = {
+constexpr int8_t TokenScanner::AsciiToValue[256] = {
     -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  // 0_
     -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  // 1_
     -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  // 2_
@@ -60,19 +63,12 @@ constexpr int8_t Run::AsciiToValue[256] = {
 
 namespace {
 
-// The scanner keywords: the terminals from T_A to T_Y, sorted by name.
-constexpr int kFirstKeyword = T_A, kLastKeyword = T_Y;
-
-constexpr int Compare(const char* a, const char* b) {
-    while (*a && *a == *b) ++a, ++b;
-    return static_cast<unsigned char>(*a) - static_cast<unsigned char>(*b);
-}
-constexpr bool KeywordsSorted() {
-    for (int i = kFirstKeyword; i < kLastKeyword; ++i)
-        if (Compare(T_symbol[i], T_symbol[i + 1]) >= 0) return false;
-    return true;
-}
-static_assert(KeywordsSorted(), "the keyword search is a binary search over these names");
+// The scanner keywords: the terminals from T_A to T_Y.
+constexpr int kFirstKeyword = T_A, kKeywordCount = T_Y - T_A + 1;
+constexpr auto KeywordName = [](int i) { return T_symbol[kFirstKeyword + i]; };
+static_assert(KeywordIndex<6>::Valid(kKeywordCount, KeywordName), "the scanner keywords fit the index");
+constexpr KeywordIndex<6> kKeywords(kKeywordCount, KeywordName);
+static_assert(kKeywords.LongestProbe() <= 2, "a keyword costs at most two compares");
 
 // "a", "hi", "lo", "x" and "y" are operand words; the other keywords only matter in structures.
 constexpr bool IsOperandWord(int code) {
@@ -112,7 +108,7 @@ constexpr OperatorRule kOperators[19] = {
 };
 constexpr bool OperatorsMatchClasses() {
     for (int i = 0; i < 19; ++i)
-        if (Run::CharClass[static_cast<unsigned char>(kOperators[i].character)] != ClassOperator + i) return false;
+        if (TokenScanner::CharClass[static_cast<unsigned char>(kOperators[i].character)] != ClassOperator + i) return false;
     return true;
 }
 static_assert(OperatorsMatchClasses(), "operator class ClassOperator + n is row n");
@@ -120,48 +116,54 @@ static_assert(OperatorsMatchClasses(), "operator class ClassOperator + n is row 
 // Reads the digits of `base` at p; the value wraps at 32 bits.
 uint32_t ReadDigits(const char*& p, uint32_t base) {
     uint32_t value = 0;
-    for (int d; (d = Run::AsciiToValue[static_cast<unsigned char>(*p)]) >= 0 && static_cast<uint32_t>(d) < base; ++p)
+    for (int d; (d = TokenScanner::AsciiToValue[static_cast<unsigned char>(*p)]) >= 0 && static_cast<uint32_t>(d) < base; ++p)
         value = value * base + static_cast<uint32_t>(d);
     return value;
 }
 
+// A character that continues a name: a letter or a digit (class 2 includes "_", "." and "?").
+static_assert(ClassLetter == ClassDigit + 1, "one range check for both classes");
+bool IsNameCharacter(char c) {
+    return static_cast<unsigned>(TokenScanner::CharClass[static_cast<unsigned char>(c)] - ClassDigit) <= 1;
+}
+
 }  // namespace
 
-int Run::Scanner(int mode) {
+int TokenScanner::Scanner(int mode) {
     lastToken = NextToken(mode);
     return lastToken;
 }
 
-int Run::EndOfLine() const { return StructBusy ? T_NEWLINE2 : T_NEWLINE; }
+int TokenScanner::EndOfLine() const { return run.StructBusy ? T_NEWLINE2 : T_NEWLINE; }
 
-int Run::PushToken(int code, EntryKind kind, int32_t value, std::string text) {
+int TokenScanner::PushToken(int code, EntryKind kind, int32_t value, std::string_view text) {
     // A value that no longer fits on the stack is reported here; the parser sees the error count
     // grow and abandons the statement.
-    int error = DataStack.Push(kind, value, std::move(text));
+    int error = run.DataStack.Push(kind, value, std::string(text));
     if (error == 0) return code;
-    Error(error);
+    run.Error(error);
     return T_BAD_TOKEN;
 }
 
-int Run::NextToken(int mode) {
-    if (Feed != 0) {
-        int start = Feed;
-        Feed = 0;
-        if (start == T_START_STRUCT) StructBusy = 1;
+int TokenScanner::NextToken(int mode) {
+    if (feed != 0) {
+        int start = feed;
+        feed = 0;
+        if (start == T_START_STRUCT) run.StructBusy = 1;
         return start;
     }
     if (*input == 0) {
-        if (StateMachine == 1) {
+        if (stateMachine == 1) {
             // The second report of a line end; only the call after it reads on.
-            StateMachine = 0;
+            stateMachine = 0;
             return EndOfLine();
         }
-        if (Input.ReadLine() != LineRead) {
-            if (StateMachine == -1) return T_END_OF_INPUT;
-            StateMachine = -1;
+        if (run.Input.ReadLine() != LineRead) {
+            if (stateMachine == -1) return T_END_OF_INPUT;
+            stateMachine = -1;
             return EndOfLine();
         }
-        input = Input.LineBuffer;
+        input = run.Input.LineBuffer;
     }
     while (CharClass[static_cast<unsigned char>(*input)] == ClassBlank) ++input;
     token = input;
@@ -199,14 +201,14 @@ int Run::NextToken(int mode) {
     }
 }
 
-int Run::LineEnd() {
+int TokenScanner::LineEnd() {
     input = "";
-    StateMachine = 1;
+    stateMachine = 1;
     return EndOfLine();
 }
 
 // decimal | 0x hex | 0b binary | base#digits
-int Run::ScanNumber() {
+int TokenScanner::ScanNumber() {
     uint32_t value = ReadDigits(input, 10);
     char next = *input;
     if (next == 'x' || next == 'b') {
@@ -222,77 +224,74 @@ int Run::ScanNumber() {
 }
 
 // 'text' | "text": no escape for the delimiter; the consumers interpret backslashes.
-int Run::ScanString() {
+int TokenScanner::ScanString() {
     char delimiter = *input++;
     size_t length = 0;
     while (*input != delimiter && *input != '\n' && *input != 0) {
         if (length == 250) return T_BAD_STRING;
-        Identifier[length++] = *input++;
+        identifier[length++] = *input++;
     }
-    Identifier[length] = 0;
+    identifier[length] = 0;
     if (*input != delimiter) return T_BAD_STRING;
     ++input;
-    return PushToken(T_STRING, KIND_STRING, 0, std::string(Identifier, length));
+    return PushToken(T_STRING, KIND_STRING, 0, std::string_view(identifier, length));
 }
 
-int Run::ScanIdentifier(int mode) {
+int TokenScanner::ScanIdentifier(int mode) {
     size_t length = 0;
     do {
-        Identifier[length++] = *input++;
-    } while (length < 31 && (CharClass[static_cast<unsigned char>(*input)] == ClassDigit ||
-                             CharClass[static_cast<unsigned char>(*input)] == ClassLetter));
-    Identifier[length] = 0;
-    LabelColumn = token == Input.LineBuffer;
+        identifier[length++] = *input++;
+    } while (length < 31 && IsNameCharacter(*input));
+    identifier[length] = 0;
+    const std::string_view name(identifier, length);
+    labelColumn = token == run.Input.LineBuffer;
 
-    int low = kFirstKeyword, high = kLastKeyword;
-    while (low <= high) {
-        int middle = (low + high) / 2;
-        int order = CompareFunction(Identifier, T_symbol[middle]);
-        if (order == 0) {
-            if (!StructBusy) return IsOperandWord(middle) ? middle : T_IDENTIFIER;
-            if (!IsOperandWord(middle)) return middle;
+    if (length <= MaxKeywordLength) {
+        int keyword = kKeywords.Find(BufferKey(identifier, length, run.Opt.IgnoreCase));
+        if (keyword >= 0) {
+            int code = kFirstKeyword + keyword;
+            if (!run.StructBusy) return IsOperandWord(code) ? code : T_IDENTIFIER;
+            if (!IsOperandWord(code)) return code;
             // An operand word cannot stand in a structure definition; it ends the definition.
-            Error(InvalidMnemonic);
-            StructBusy = 0;
+            run.Error(InvalidMnemonic);
+            run.StructBusy = 0;
             return T_NEWLINE;
         }
-        if (order < 0) high = middle - 1;
-        else low = middle + 1;
     }
 
-    if (mode == 1 || LabelColumn) return T_IDENTIFIER;
-    if (StructBusy) return PushToken(T_IDENTIFIER, KIND_STRING, 0, std::string(Identifier, length));
+    if (mode == 1 || labelColumn) return T_IDENTIFIER;
+    if (run.StructBusy) return PushToken(T_IDENTIFIER, KIND_STRING, 0, name);
     int32_t value;
-    int type = GetIdentifier(std::string_view(Identifier, length), value);
+    int type = run.GetIdentifier(name, value);
     if (type == SYM_UNDEFINED) {
-        if (Pass != 0) {
+        if (run.Pass != 0) {
             // A set value from a forward reference used above its definition has no value here
             // in either pass: reported, not read as the placeholder 0.
-            if (Symbols.Find(std::string_view(Identifier, length))->type == SYM_SET) {
-                Error(UndefinedLabel);
+            if (run.Symbols.Find(name)->type == SYM_SET) {
+                run.Error(UndefinedLabel);
                 return T_BAD_TOKEN;
             }
             // Every name pass 1 saw is defined by now, or the run stopped after pass 1.
-            Out << "Internal error: undefined label in 2nd pass\n";
+            run.Out << "Internal error: undefined label in 2nd pass\n";
             throw RunExit{ExitInternal};
         }
         return PushToken(T_NUMBER, KIND_UNDEFINED, 0);
     }
     if (type == SYM_MACRO) {
         int code = PushToken(T_NUMBER, KIND_UNDEFINED, 0);
-        return Pass != 0 ? T_BAD_TOKEN : code;  // a macro name is no value in pass 2
+        return run.Pass != 0 ? T_BAD_TOKEN : code;  // a macro name is no value in pass 2
     }
     return PushToken(T_NUMBER, KIND_NUMBER, value);
 }
 
-int Run::ScanOperator(int cls) {
+int TokenScanner::ScanOperator(int cls) {
     const OperatorRule& rule = kOperators[cls - ClassOperator];
     ++input;
     switch (rule.character) {
         case ';':
             return LineEnd();
         case '*':
-            if (token == Input.LineBuffer) return LineEnd();  // a comment line
+            if (token == run.Input.LineBuffer) return LineEnd();  // a comment line
             break;
         case '%':
             if (lastToken == T_NUMBER || lastToken == T_STRING || lastToken == T_IDENTIFIER ||

@@ -1,6 +1,7 @@
 // The keyword table: every mnemonic and directive with its grammar start token, label rule,
 // conditional flag, base cycle count, action and argument.
 #include "cpu65.h"
+#include "keyword_index.h"
 #include "run.h"
 
 namespace qorv {
@@ -161,21 +162,19 @@ constexpr bool Sorted() {
         if (CompareNames(LookupTable[i - 1].name, LookupTable[i].name) >= 0) return false;
     return true;
 }
-static_assert(Sorted(), "FindKeyword's binary search needs the rows in ascending order");
+static_assert(Sorted(), "one row per name, in ascending order");
+
+constexpr auto RowName = [](int row) { return LookupTable[row].name; };
+static_assert(KeywordIndex<9>::Valid(NamedKeywords, RowName), "every keyword fits the index");
+constexpr KeywordIndex<9> Keywords(NamedKeywords, RowName);
+static_assert(Keywords.LongestProbe() <= 2, "a keyword costs at most two compares");
 
 }  // namespace
 
 const KeywordEntry* Run::FindKeyword(const char* name) const {
     if (name == nullptr) return &LookupTable[NamedKeywords];
-    int low = 0, high = NamedKeywords - 1;
-    while (low <= high) {
-        int middle = (low + high) / 2;
-        int order = CompareFunction(name, LookupTable[middle].name);
-        if (order == 0) return &LookupTable[middle];
-        if (order < 0) high = middle - 1;
-        else low = middle + 1;
-    }
-    return nullptr;
+    int row = Keywords.Find(NameKey(name, Opt.IgnoreCase));
+    return row >= 0 ? &LookupTable[row] : nullptr;
 }
 
 }  // namespace qorv

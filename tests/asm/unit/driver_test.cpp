@@ -340,15 +340,25 @@ TEST_F(ErrorTest, BareFormWithoutInput) {
     EXPECT_EQ(run.NumErrors, 1u);
 }
 
+TEST_F(ErrorTest, TheScannerGoesOnWithTheNextLine) {
+    // After the first report of a line end an error drops the second: with no input left, the
+    // next calls give the one line end before the end of input, then the end of input.
+    SetLine(" 1\n");
+    run.Scan.ReadFrom(run.Input.LineBuffer);
+    EXPECT_EQ(run.Scan.Scanner(0), qorv::T_NUMBER);
+    EXPECT_EQ(run.Scan.Scanner(0), qorv::T_NEWLINE);
+    run.Error(14);
+    EXPECT_EQ(run.Scan.Scanner(0), qorv::T_NEWLINE);
+    EXPECT_EQ(run.Scan.Scanner(0), qorv::T_END_OF_INPUT);
+}
+
 TEST_F(ErrorTest, SourceLineAndPosition) {
     dir.OpenAt(run, "main.asm", 12);
     SetLine(" lda #300\n");
-    run.input = "rest of line";
-    run.StateMachine = 3;
+    run.Scan.ReadFrom("rest of line");
     run.Error(14);
     EXPECT_EQ(out.str(), "12: lda #300\n\"main.asm\",12 : Value not within allowed range.\n");
-    EXPECT_STREQ(run.input, "");
-    EXPECT_EQ(run.StateMachine, 0);
+    EXPECT_STREQ(run.Scan.Rest(), "");
 }
 
 TEST_F(ErrorTest, MacroFormNamesTheFileBelowTheExpansions) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "keyword_index.h"
 #include "run.h"
 #include "scratch.h"
 
@@ -28,17 +29,16 @@ protected:
     void SetLine(const std::string& text) {
         ASSERT_LT(text.size(), sizeof run.Input.LineBuffer - 1);
         std::snprintf(run.Input.LineBuffer, sizeof run.Input.LineBuffer, "%s\n", text.c_str());
-        run.input = run.Input.LineBuffer;
-        run.StateMachine = 0;
+        run.Scan.StopLine();
+        run.Scan.ReadFrom(run.Input.LineBuffer);
         run.DataStack.Clear();
-        run.lastToken = 0;
     }
 
     // The tokens of one line up to its first end-of-line report.
     std::vector<int> Tokens(const std::string& text, int mode = 0) {
         SetLine(text);
         std::vector<int> tokens;
-        for (int t; (t = run.Scanner(mode)) != qorv::T_NEWLINE && t != qorv::T_NEWLINE2 && tokens.size() < 50;)
+        for (int t; (t = run.Scan.Scanner(mode)) != qorv::T_NEWLINE && t != qorv::T_NEWLINE2 && tokens.size() < 50;)
             tokens.push_back(t);
         return tokens;
     }
@@ -285,14 +285,13 @@ TEST_F(Front, CommentsAndLineEnds) {
 
     // The end of a line is reported twice before anything of the next line is read.
     SetLine("1");
-    EXPECT_EQ(run.Scanner(0), 1);
-    EXPECT_EQ(run.Scanner(0), qorv::T_NEWLINE);
-    EXPECT_EQ(run.Scanner(0), qorv::T_NEWLINE);
+    EXPECT_EQ(run.Scan.Scanner(0), 1);
+    EXPECT_EQ(run.Scan.Scanner(0), qorv::T_NEWLINE);
+    EXPECT_EQ(run.Scan.Scanner(0), qorv::T_NEWLINE);
     // At the end of all input one end of line precedes the end-of-input token, which then repeats.
-    EXPECT_EQ(run.Scanner(0), qorv::T_NEWLINE);
-    EXPECT_EQ(run.StateMachine, -1);
-    EXPECT_EQ(run.Scanner(0), qorv::T_END_OF_INPUT);
-    EXPECT_EQ(run.Scanner(0), qorv::T_END_OF_INPUT);
+    EXPECT_EQ(run.Scan.Scanner(0), qorv::T_NEWLINE);
+    EXPECT_EQ(run.Scan.Scanner(0), qorv::T_END_OF_INPUT);
+    EXPECT_EQ(run.Scan.Scanner(0), qorv::T_END_OF_INPUT);
 }
 
 TEST_F(Front, IllegalCharactersAreOneRejectedToken) {
@@ -315,17 +314,39 @@ TEST_F(Front, StringLiterals) {
 TEST_F(Front, IdentifiersAreCutAfter31Characters) {
     std::string name = "abcdefghijklmnopqrstuvwxyz01234";  // 31 characters
     EXPECT_EQ(Tokens(" " + name + "wxyz", 1), (std::vector<int>{5, 5}));
-    EXPECT_STREQ(run.Identifier, "wxyz");
+    EXPECT_STREQ(run.Scan.Identifier(), "wxyz");
     SetLine(" " + name + "wxyz");
-    run.Scanner(1);
-    EXPECT_EQ(run.Identifier, name);
-    EXPECT_EQ(run.LabelColumn, 0);
+    run.Scan.Scanner(1);
+    EXPECT_EQ(run.Scan.Identifier(), name);
+    EXPECT_FALSE(run.Scan.LabelColumn());
     SetLine("start lda");
-    run.Scanner(1);
-    EXPECT_EQ(run.LabelColumn, 1);
-    EXPECT_EQ(run.Scanner(1), 5);
-    EXPECT_EQ(run.LabelColumn, 0);
+    run.Scan.Scanner(1);
+    EXPECT_TRUE(run.Scan.LabelColumn());
+    EXPECT_EQ(run.Scan.Scanner(1), 5);
+    EXPECT_FALSE(run.Scan.LabelColumn());
     EXPECT_EQ(run.DataStack.Size(), 0);  // head mode pushes nothing for names
+}
+
+// The scanner's one-load key of a name in its buffer equals the key of the name alone, for
+// every character at every position, with and without folding, whatever follows the name.
+TEST(KeywordKey, BufferKeyEqualsNameKey) {
+    for (bool fold : {false, true}) {
+        for (int c = 1; c < 256; ++c) {
+            for (size_t length = 1; length <= qorv::MaxKeywordLength; ++length) {
+                for (size_t at = 0; at < length; ++at) {
+                    char buffer[16];
+                    std::memset(buffer, c == 0xFF ? 'Z' : 0xFF, sizeof buffer);  // what follows
+                    std::memset(buffer, 'M', length);
+                    buffer[at] = static_cast<char>(c);
+                    ASSERT_EQ(qorv::BufferKey(buffer, length, fold), qorv::NameKey(buffer, length, fold))
+                        << "character " << c << " at " << at << " of " << length << (fold ? " folded" : "");
+                }
+            }
+        }
+    }
+    EXPECT_EQ(qorv::NameKey("LdA", true), qorv::NameKey("lda", false));
+    EXPECT_NE(qorv::NameKey("@[`{", true), qorv::NameKey("`{`{", false));  // only capitals fold
+    EXPECT_EQ(qorv::NameKey("memsizexx", false), 0u);  // longer than MaxKeywordLength
 }
 
 TEST_F(Front, ScannerKeywords) {
@@ -339,26 +360,27 @@ TEST_F(Front, ScannerKeywords) {
     run.Opt.IgnoreCase = true;
     EXPECT_EQ(Tokens(" $10,X"), (std::vector<int>{1, 29, 53}));
     EXPECT_EQ(Tokens(" HI Lo ALIGN", 1), (std::vector<int>{49, 51, 5}));
+    // Only whole words: a keyword with a prefix or more characters is a name.
+    EXPECT_EQ(Tokens(" ax xa hix _a x1 alignment", 1), (std::vector<int>{5, 5, 5, 5, 5, 5}));
 }
 
 TEST_F(Front, StructureMode) {
-    run.Feed = qorv::T_START_STRUCT;
-    EXPECT_EQ(run.Scanner(0), qorv::T_START_STRUCT);
+    run.Scan.Feed(qorv::T_START_STRUCT);
+    EXPECT_EQ(run.Scan.Scanner(0), qorv::T_START_STRUCT);
     EXPECT_EQ(run.StructBusy, 1);
-    EXPECT_EQ(run.Feed, 0);
     EXPECT_EQ(Tokens(" db count"), (std::vector<int>{44, 5}));
     EXPECT_EQ(Stack(), std::vector<std::string>{"'count'"});  // a name, not a value
     EXPECT_EQ(run.Symbols.Find("count"), nullptr);
     EXPECT_EQ(Tokens(" align ds dd dw label end struct"), (std::vector<int>{43, 46, 45, 47, 50, 48, 52}));
     SetLine(" db 1");
-    run.Scanner(0);
-    run.Scanner(0);
-    EXPECT_EQ(run.Scanner(0), qorv::T_NEWLINE2);
+    run.Scan.Scanner(0);
+    run.Scan.Scanner(0);
+    EXPECT_EQ(run.Scan.Scanner(0), qorv::T_NEWLINE2);
 
     // An operand word ends the definition with "Invalid mnemonic".
     SetLine(" db hi");
-    EXPECT_EQ(run.Scanner(0), 44);
-    EXPECT_EQ(run.Scanner(0), qorv::T_NEWLINE);
+    EXPECT_EQ(run.Scan.Scanner(0), 44);
+    EXPECT_EQ(run.Scan.Scanner(0), qorv::T_NEWLINE);
     EXPECT_EQ(run.StructBusy, 0);
     EXPECT_EQ(run.NumErrors, 1u);
     EXPECT_EQ(out.str(), "QV65 : Invalid mnemonic.\n");
@@ -384,7 +406,7 @@ TEST_F(Front, UnknownNameInPassTwoIsAnInternalError) {
     run.Pass = 1;
     SetLine(" never");
     try {
-        run.Scanner(0);
+        run.Scan.Scanner(0);
         FAIL() << "no exit";
     } catch (const qorv::RunExit& e) {
         EXPECT_EQ(e.status, 127);
@@ -394,15 +416,15 @@ TEST_F(Front, UnknownNameInPassTwoIsAnInternalError) {
 
 TEST_F(Front, FullValueStackRejectsTheTokenAndReportsOnce) {
     for (int i = 0; i < 99; ++i) ASSERT_EQ(run.DataStack.Push(KIND_NUMBER, i), 0);
-    run.input = run.Input.LineBuffer;
+    run.Scan.ReadFrom(run.Input.LineBuffer);
     std::snprintf(run.Input.LineBuffer, sizeof run.Input.LineBuffer, "1,2\n");
-    EXPECT_EQ(run.Scanner(0), 1);  // the 100th value fits
-    EXPECT_EQ(run.Scanner(0), 29);
-    EXPECT_EQ(run.Scanner(0), qorv::T_BAD_TOKEN);
+    EXPECT_EQ(run.Scan.Scanner(0), 1);  // the 100th value fits
+    EXPECT_EQ(run.Scan.Scanner(0), 29);
+    EXPECT_EQ(run.Scan.Scanner(0), qorv::T_BAD_TOKEN);
     EXPECT_EQ(run.DataStack.Size(), 100);
     EXPECT_EQ(run.NumErrors, 1u);
     EXPECT_EQ(out.str(), "QV65 : Stack overflow.\n");
-    EXPECT_EQ(*run.input, 0);  // nothing more of the line is scanned
+    EXPECT_STREQ(run.Scan.Rest(), "");  // nothing more of the line is scanned
 }
 
 // ---- Expressions ----

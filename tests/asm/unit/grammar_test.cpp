@@ -36,11 +36,10 @@ Parse RunParser(int start, const std::string& text, std::vector<std::pair<std::s
     for (auto& [name, value] : defs) run.SetIdentifier(name, value, SYM_LABEL, 0);
     std::string line = " op " + text + "\n";
     std::strncpy(run.Input.LineBuffer, line.c_str(), sizeof run.Input.LineBuffer - 1);
-    run.input = run.Input.LineBuffer + 4;
-    run.StateMachine = 0;
+    run.Scan.ReadFrom(run.Input.LineBuffer + 4);
     run.Marker = -1;
     run.LocationCounter = 0x1000;
-    run.Feed = start;
+    run.Scan.Feed(start);
     if (traced) run.ParseTrace = &trace;
     Parse p;
     p.result = run.Parser();
@@ -344,7 +343,10 @@ TEST(KeywordTable, FindsEveryKindOfRow) {
     EXPECT_EQ(assign->argument, 1);
     EXPECT_TRUE(assign->action == &Method<&Run::Equate>);
 
-    for (const char* missing : {"", "a", "ld", "ldaa", "zzz", "LDA", "Lda"}) EXPECT_EQ(run.FindKeyword(missing), nullptr) << missing;
+    // Only whole names match: no prefix, no extension, nothing past the longest keyword's length.
+    for (const char* missing : {"", "a", "ld", "ldaa", "zzz", "LDA", "Lda", "lda ", "disable1", "includes",
+                                "memsizes", "disablexx", "l\xE4" "da"})
+        EXPECT_EQ(run.FindKeyword(missing), nullptr) << missing;
 }
 
 TEST(KeywordTable, IgnoresCaseOnlyWhenAsked) {
@@ -355,6 +357,8 @@ TEST(KeywordTable, IgnoresCaseOnlyWhenAsked) {
     EXPECT_NE(run.FindKeyword("Disable"), nullptr);
     EXPECT_NE(run.FindKeyword("XAA"), nullptr);
     EXPECT_NE(run.FindKeyword("ADC"), nullptr);
+    EXPECT_EQ(run.FindKeyword("MemSize"), run.FindKeyword("memsize"));
+    for (const char* missing : {"LDAA", "INCLUDES", "L"}) EXPECT_EQ(run.FindKeyword(missing), nullptr) << missing;
 }
 
 }  // namespace

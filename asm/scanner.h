@@ -1,0 +1,81 @@
+// The scanner: cuts the current source line into tokens for the statement loop and the grammar.
+// Besides returning a token's code it does three jobs of the evaluator: it converts numbers,
+// copies string literals and, in operands, looks names up in the symbol table; each value is
+// pushed on the run's value stack when its token is returned. When the line is used up it reads
+// the next one itself, so one statement can span several lines (structure definitions).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "values.h"
+
+namespace qorv {
+
+class Run;
+
+class TokenScanner {
+public:
+    explicit TokenScanner(Run& run) : run(run) {}
+    TokenScanner(const TokenScanner&) = delete;
+    TokenScanner& operator=(const TokenScanner&) = delete;
+
+    // The next token. Mode 1 (head mode) reads the label and mnemonic fields: names are not
+    // looked up; mode 0 (operand mode) reads the operands.
+    int Scanner(int mode);
+
+    // The text of the last name or string literal read (names are cut after 31 characters).
+    const char* Identifier() const { return identifier; }
+    // Whether the last name read began in the first column of the line.
+    bool LabelColumn() const { return labelColumn; }
+    // The unread rest of the current line.
+    const char* Rest() const { return input; }
+
+    // Hands the grammar start token to the next Scanner call; 0 withdraws it.
+    void Feed(int start) { feed = start; }
+    // The state every pass starts from.
+    void StartPass() {
+        stateMachine = 0;
+        feed = 0;
+    }
+    // Drops the rest of the line; the next call reads the next line (after an error, or a
+    // statement that read lines of its own).
+    void StopLine() {
+        input = "";
+        stateMachine = 0;
+    }
+    // Drops the rest of the line, which its statement has taken as it stands (a macro call).
+    void SkipRest() { input = ""; }
+    // Moves the read position to text, which stays valid while it is scanned.
+    void ReadFrom(const char* text) { input = text; }
+    // Once the statement loop has seen a line's end, its second report is not needed.
+    void SkipSecondLineEnd() {
+        if (stateMachine == 1) stateMachine = 0;
+    }
+
+    static const int8_t CharClass[256];     // character class of each code
+    static const int8_t AsciiToValue[256];  // digit value in bases up to 36, -1 for other codes
+
+private:
+    int NextToken(int mode);
+    int EndOfLine() const;
+    int LineEnd();
+    int PushToken(int code, EntryKind kind, int32_t value, std::string_view text = {});
+    int ScanNumber();
+    int ScanString();
+    int ScanIdentifier(int mode);
+    int ScanOperator(int cls);
+
+    Run& run;
+    const char* input = "";  // the read position in the current line
+    const char* token = "";  // where the last token began
+    int lastToken = 0;       // the code Scanner returned last
+    // StateMachine: 1 after the first of the two reports of a line end; -1 once the input has
+    // ended and its last line end was reported; otherwise 0.
+    int stateMachine = 0;
+    int feed = 0;            // Feed: the start token the next call returns, or 0
+    bool labelColumn = false;
+    char identifier[256] = {};
+};
+
+}  // namespace qorv
