@@ -77,7 +77,7 @@ Next Statement(Run& run, int token) {
         if (run.Symbols.SearchTree(run.Identifier, node) == Found && node->type == SYM_MACRO) {
             std::string arguments = run.MacroCallText(run.input);
             run.input = "";  // the arguments were the rest of the line
-            run.PushMacro(node->name, node->body.c_str(), arguments);
+            run.PushMacro(std::string(node->name), node->body.c_str(), arguments);
             return Next::DefineLabel;
         }
     }
