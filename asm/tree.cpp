@@ -205,7 +205,7 @@ void Run::CheckLabels() {
             std::string line = "File " + Opt.mainFileName + ", Line " + std::to_string(node.value) +
                                " : Undefined label " + std::string(node.name);
             Out << line << '\n';
-            if (ListStream && !ListToStdout) ListLine(line);
+            if (List.ToFile()) List.ListLine(line);
             ++NumErrors;
         } else if (DebugFile.IsOpen() && node.type != SYM_MACRO) {
             bool wide = (static_cast<uint32_t>(node.value) >> 16) != 0;
@@ -219,16 +219,16 @@ void Run::CheckLabels() {
 }
 
 void Run::ListSymbols() {
-    if (ListBeenOn) {
-        if (ListStream) *ListStream << '\n';
-        LineNumber = -1;
-        NewLine();
+    if (List.ListBeenOn()) {
+        List.Write("\n");
+        List.NewPage();
+        List.NewLine();
     }
-    Center("Symbol Table");
-    NewLine();
-    ListLine("");
-    ListLine("              Symbol   Value        Decimal");
-    ListLine("");
+    List.Center("Symbol Table");
+    List.NewLine();
+    List.ListLine("");
+    List.ListLine("              Symbol   Value        Decimal");
+    List.ListLine("");
     int count = 0;
     char text[48];
     for (const SymbolNode* entry : Symbols.InOrder()) {
@@ -236,7 +236,7 @@ void Run::ListSymbols() {
         if (node.type == SYM_UNDEFINED) continue;
         std::string line = RightAligned(node.name, 20) + " : ";
         if (node.type == SYM_MACRO) {
-            ListLine(line + "<macro>");
+            List.ListLine(line + "<macro>");
             continue;
         }
         ++count;
@@ -247,9 +247,9 @@ void Run::ListSymbols() {
         else
             std::snprintf(text, sizeof text, "$%08lx %10ld%s", static_cast<unsigned long>(static_cast<uint32_t>(node.value)), value,
                           marker);
-        ListLine(line + text);
+        List.ListLine(line + text);
     }
-    ListLine("\n" + std::to_string(count) + " labels used\n");
+    List.ListLine("\n" + std::to_string(count) + " labels used\n");
 }
 
 }  // namespace qorv
