@@ -170,7 +170,7 @@ ReadStatus Run::DeliverLine(SourceFrame& frame, int length, bool cut) {
         if (frame.FileIndex >= 0) ++TotalCount;
     }
     frame.midLine = cut;
-    if (Opt.Listing > 0) NeedListing = 1;
+    if (Opt.Listing > 0) List.SetNeedListing();
     return LineRead;
 }
 
@@ -198,7 +198,7 @@ ReadStatus Run::ReadFileLine(SourceFrame& frame) {
             LineBuffer[0] = '\n';
             LineBuffer[1] = '\0';
             DropFrame();
-            if (Opt.Listing > 0) NeedListing = 1;
+            if (Opt.Listing > 0) List.SetNeedListing();
             if (FileStack.empty()) {
                 FileCounter = 0;
                 return InputEnded;
@@ -252,7 +252,7 @@ ReadStatus Run::ReadMacroLine(SourceFrame& frame) {
             LineBuffer[0] = '\n';
             LineBuffer[1] = '\0';
             PopMacro(0);
-            if (Opt.Listing > 0) NeedListing = 1;
+            if (Opt.Listing > 0) List.SetNeedListing();
             ShowProgress();
             return LineRead;
         }
