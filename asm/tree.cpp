@@ -166,14 +166,26 @@ void SymbolTree::AddUndefined(std::string_view name, int32_t line) {
     if (slots[slot] == 0) Enter(slot, name, hash, line, SYM_UNDEFINED, 0);
 }
 
+// The first eight collation ranks of each name, packed so that comparing the numbers compares
+// those prefixes (the end of a name ranks 0), decide most comparisons; equal prefixes fall back
+// to the whole names.
 const std::vector<SymbolNode*>& SymbolTree::InOrder() {
-    if (sorted.size() != count) {
-        sorted.clear();
-        sorted.reserve(count);
-        for (uint32_t i = 0; i < count; ++i) sorted.push_back(&At(i));
-        std::sort(sorted.begin(), sorted.end(),
-                  [](const SymbolNode* a, const SymbolNode* b) { return strcmpxyz(a->name, b->name) < 0; });
+    if (sorted.size() == count) return sorted;
+    std::vector<std::pair<uint64_t, SymbolNode*>> keyed;
+    keyed.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        SymbolNode& node = At(i);
+        uint64_t key = 0;
+        for (size_t c = 0; c < 8; ++c)
+            key = key << 8 | (c < node.name.size() ? kRank[static_cast<uint8_t>(node.name[c])] : 0);
+        keyed.emplace_back(key, &node);
     }
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : strcmpxyz(a.second->name, b.second->name) < 0;
+    });
+    sorted.clear();
+    sorted.reserve(count);
+    for (const auto& entry : keyed) sorted.push_back(entry.second);
     return sorted;
 }
 
