@@ -10,6 +10,17 @@
 
 namespace qorv {
 
+namespace {
+
+// Appends value as digits lower-case hexadecimal digits (printf's "%0*x", without its cost on
+// every listed line).
+void AppendHex(std::string& line, uint32_t value, int digits) {
+    static const char hex[] = "0123456789abcdef";
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) line += hex[(value >> shift) & 0xF];
+}
+
+}  // namespace
+
 Listing::Listing(const Options& options, const char* titleLine, const char* notice)
     : Opt(options), TitleLine(titleLine), Notice(notice) {}
 
@@ -129,25 +140,28 @@ void Listing::PrintLine(const StatementLine& statement) {
 
     std::string& line = lineText;
     line.clear();
-    char head[64];
     if (statement.valueForm) {
         // Values that fit 16 bits (-1 shows as ffff) take four digits, others eight.
         const int32_t shown = statement.value;
         const uint32_t value = shown >= -32768 && shown <= 65535 ? static_cast<uint32_t>(shown) & 0xFFFF
                                                                  : static_cast<uint32_t>(shown);
-        if (value >> 16)
-            std::snprintf(head, sizeof head, "%08x =             %s%c", static_cast<unsigned>(value), cycleFiller, mark);
-        else
-            std::snprintf(head, sizeof head, "%04x =                 %s%c", static_cast<unsigned>(value), cycleFiller, mark);
-        line += head;
+        if (value >> 16) {
+            AppendHex(line, value, 8);
+            line += " =             ";
+        } else {
+            AppendHex(line, value, 4);
+            line += " =                 ";
+        }
+        line += cycleFiller;
+        line += mark;
         line.append(text);
         ListLine(line);
         return;
     }
 
     if (statement.showAddress) {
-        std::snprintf(head, sizeof head, "%04x %c ", statement.address, statement.bss ? '=' : ':');
-        line += head;
+        AppendHex(line, statement.address, 4);
+        line += statement.bss ? " = " : " : ";
     } else {
         line.append(7, ' ');
     }
@@ -155,14 +169,10 @@ void Listing::PrintLine(const StatementLine& statement) {
     if (statement.bss) {
         line.append(16, ' ');
     } else {
-        static const char hex[] = "0123456789abcdef";
         // A record include that steps back below its start leaves a negative count: no bytes.
         const int shown = count > 8 ? 7 : std::max(count, 0);
-        for (int i = 0; i < shown; ++i) {
-            const uint8_t byte = statement.memory->GetByte(static_cast<uint16_t>(statement.address + i));
-            line += hex[byte >> 4];
-            line += hex[byte & 0xF];
-        }
+        for (int i = 0; i < shown; ++i)
+            AppendHex(line, statement.memory->GetByte(static_cast<uint16_t>(statement.address + i)), 2);
         if (count > 8) line += "..";
         else line.append(2 * (8 - shown), ' ');
     }
@@ -172,8 +182,9 @@ void Listing::PrintLine(const StatementLine& statement) {
         } else if (statement.cycles == 99) {
             line += " [  ]";
         } else {
-            std::snprintf(head, sizeof head, " [%2d]", statement.cycles);
-            line += head;
+            char field[16];
+            std::snprintf(field, sizeof field, " [%2d]", statement.cycles);
+            line += field;
         }
     }
     line += mark;
