@@ -40,9 +40,25 @@ enum SearchResult : int {
     Found = 4,
 };
 
+// A macro's text, held out of line: few symbols are macros, and every node would pay for an
+// empty string.
+class MacroBody {
+public:
+    MacroBody& operator=(const std::string& text) {
+        held = std::make_unique<std::string>(text);
+        return *this;
+    }
+    const char* c_str() const { return held ? held->c_str() : ""; }
+    std::string_view view() const { return held ? std::string_view(*held) : std::string_view(); }
+    friend bool operator==(const MacroBody& body, std::string_view text) { return body.view() == text; }
+
+private:
+    std::unique_ptr<std::string> held;
+};
+
 struct SymbolNode {
     std::string_view name;  // in the table's name arena
-    std::string body;       // macro text
+    MacroBody body;
     uint32_t hash = 0;      // of the name's collation ranks
     uint8_t type = SYM_UNDEFINED;
     uint8_t flags = 0;      // SymbolFlag bits
