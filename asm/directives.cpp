@@ -97,7 +97,7 @@ int Run::ListCtl(int arg) {
                 need = operand.value;
                 if (operand.kind == KIND_NUMBER && (need < 1 || need > 99)) return OutOfRange;
             }
-            if (ListBeenOn && Opt.Listing > 0 && Opt.NumLines != 0 && LineNumber + need > Opt.NumLines) LineNumber = -1;
+            if (List.ListBeenOn() && Opt.Listing > 0 && Opt.NumLines != 0 && List.LineNumber() + need > Opt.NumLines) List.NewPage();
             return NoError;
         }
         default: {

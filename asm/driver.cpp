@@ -300,18 +300,12 @@ void Run::OpenFiles() {
     // The listing file is written on every run, if only with its first header and the summaries.
     if (Opt.listFileName.empty()) Opt.listFileName = StripExtension(Opt.mainFileName) + ".lst";
     if (IsMainSource(Opt.listFileName)) CantCreate(Opt.listFileName);
-    if (Opt.listFileName == "-") {
-        ListToStdout = true;
-        ListStream = &Out;
-    } else {
-        ListFile = std::make_unique<std::ofstream>(Opt.listFileName, std::ios::out | std::ios::trunc);
-        if (!*ListFile) CantCreate(Opt.listFileName);
-        ListStream = ListFile.get();
-    }
+    if (Opt.listFileName == "-") List.OpenStdout(Out);
+    else if (!List.OpenFile(Opt.listFileName)) CantCreate(Opt.listFileName);
 }
 
 void Run::ToListFile(const std::string& text) {
-    if (ListFile) *ListFile << text;
+    if (List.ToFile()) List.Write(text);
 }
 
 void Run::OpenMainFile() {
@@ -325,7 +319,7 @@ void Run::OpenMainFile() {
 void Run::PassOne() {
     if (Opt.Verbose) Out << "Pass 1.\n";
     OpenMainFile();
-    NewLine();
+    List.NewLine();
     Pass = 0;
     RunPass();
     CheckLabels();
@@ -350,8 +344,8 @@ void Run::PassTwo(bool listedInPassOne) {
     if (Opt.Verbose) Out << "Pass 2.\n";
     OpenMainFile();
     if (listedInPassOne && Opt.Pass2Listing > 0) {
-        LineNumber = -1;
-        NewLine();
+        List.NewPage();
+        List.NewLine();
     }
     Opt.Listing = Opt.Pass2Listing;
     CurrSegment = CodeSegment;
@@ -365,7 +359,7 @@ void Run::PassTwo(bool listedInPassOne) {
 void Run::RunPass() {
     LocationCounter = 0;
     Input.StartPass();
-    ListBeenOn = 0;
+    List.ClearListBeenOn();
     Marker = 0;
     CharMap(0);  // the identity character map
     QuickParser();
@@ -387,7 +381,7 @@ int Run::Main(const std::vector<std::string>& args) {
     FindSource();
     OpenFiles();
 
-    if (!Opt.Quiet && !ListToStdout) Out << TitleLine << "  " << Notice << "\n" << (Opt.Verbose ? "\n" : "");
+    if (!Opt.Quiet && !List.ToStdout()) Out << TitleLine << "  " << Notice << "\n" << (Opt.Verbose ? "\n" : "");
     // Like the pass lines, the optimisation state is shown under -v also without the banner.
     if (Opt.Verbose) Out << "Optimization " << (Opt.NoOpt ? "dis" : "en") << "abled.\n";
     const char* cpuName = SetCPU(*this);
@@ -395,8 +389,8 @@ int Run::Main(const std::vector<std::string>& args) {
     if (Opt.Verbose && cpuName) Out << cpuName << " extensions enabled.\n";
 
     PassOne();
-    const bool listedInPassOne = ListBeenOn != 0;  // before the summary line sets it
-    NewLine();
+    const bool listedInPassOne = List.ListBeenOn();  // before the summary line sets it
+    List.NewLine();
     PassTwo(listedInPassOne);
 
     if (Opt.debugInfo) DebugFile.ListDebugInfo();
@@ -410,22 +404,16 @@ int Run::Main(const std::vector<std::string>& args) {
     }
     if (Opt.Verbose) Out << "No errors in pass 2.\n";
     ToListFile("No errors in pass 2.\n");
-    NewLine();
+    List.NewLine();
 
     std::string lowerBin = Opt.binFileName;
     for (char& c : lowerBin) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (lowerBin != "nul") WriteBinary(*this, Opt.binFileName, Opt.SRecords, memoryEnd);
-    else *ListStream << '\f';
+    else List.Write("\f");
 
     // A file that could not be written completely is no success.
     if (!DebugFile.Close()) CantCreate(Opt.debugName);
-    if (ListFile) {
-        auto& file = static_cast<std::ofstream&>(*ListFile);
-        file.close();
-        if (!file) CantCreate(Opt.listFileName);
-        ListStream = nullptr;
-        ListFile.reset();
-    }
+    if (List.ToFile() && !List.Close()) CantCreate(Opt.listFileName);
     return ExitSuccess;
 }
 

@@ -56,7 +56,7 @@ void Run::Error(int n) {
     }
     for (int i = 0; i < count; ++i) {
         Out << lines[i] << '\n';
-        if (ListStream && !ListToStdout) ListLine(lines[i]);
+        if (List.ToFile()) List.ListLine(lines[i]);
     }
     if (n == NoMemory) throw RunExit{ExitNoMemory};
 }

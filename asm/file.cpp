@@ -237,14 +237,14 @@ ReadStatus SourceInput::DeliverLine(SourceFrame& frame, int length, bool cut) {
         if (frame.FileIndex >= 0) ++totalCount;
     }
     frame.midLine = cut;
-    if (run.Opt.Listing > 0) run.NeedListing = 1;
+    if (run.Opt.Listing > 0) run.List.SetNeedListing();
     return LineRead;
 }
 
 void SourceInput::EndedLine() {
     LineBuffer[0] = '\n';
     LineBuffer[1] = '\0';
-    if (run.Opt.Listing > 0) run.NeedListing = 1;
+    if (run.Opt.Listing > 0) run.List.SetNeedListing();
 }
 
 ReadStatus SourceInput::ReadLine() {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "symbols.h"
+
 namespace qorv {
 
 class Run;
@@ -20,10 +22,6 @@ enum PushStatus : int { Pushed = 0, NotPushed = 1 };
 // ReadLine: a line is in LineBuffer (also the empty line left where a file or expansion ended),
 // nothing was open to read, or the main file has just ended (an empty line is in LineBuffer).
 enum ReadStatus : int { InputEnded = -1, LineRead = 0, NothingOpen = 1 };
-
-// A macro's stored text. The symbol holds it and each expansion shares it, so a redefinition
-// during an expansion replaces the symbol's text without pulling it away from the expansion.
-using MacroBody = std::shared_ptr<const std::string>;
 
 class SourceInput {
 public:

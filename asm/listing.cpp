@@ -1,115 +1,210 @@
 // The paged listing: statement lines, page headers and the line count behind the paging.
+#include "listing.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <string>
 
+#include "memory.h"
 #include "run.h"
 
 namespace qorv {
 
-void Run::ListLine(const std::string& text) {
-    if (ListStream) *ListStream << text << '\n';
+namespace {
+
+// Appends value as digits lower-case hexadecimal digits (printf's "%0*x", without its cost on
+// every listed line).
+void AppendHex(std::string& line, uint32_t value, int digits) {
+    static const char hex[] = "0123456789abcdef";
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) line += hex[(value >> shift) & 0xF];
+}
+
+}  // namespace
+
+Listing::Listing(const Options& options, const char* titleLine, const char* notice)
+    : Opt(options), TitleLine(titleLine), Notice(notice) {}
+
+Listing::~Listing() { Flush(); }
+
+bool Listing::OpenFile(const std::string& name) {
+    auto created = std::make_unique<std::ofstream>(name, std::ios::out | std::ios::trunc);
+    if (!*created) return false;
+    file = std::move(created);
+    Attach(*file);
+    return true;
+}
+
+void Listing::OpenStdout(std::ostream& out) {
+    stream = &out;
+    toStdout = true;
+}
+
+void Listing::Attach(std::ostream& to) {
+    stream = &to;
+    toStdout = false;
+    buffer.reserve(BufferSize);
+}
+
+bool Listing::Close() {
+    Flush();
+    bool written = true;
+    if (file) {
+        file->close();
+        written = !file->fail();
+        file.reset();
+    }
+    stream = nullptr;
+    return written;
+}
+
+void Listing::Flush() {
+    if (stream && !buffer.empty()) stream->write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    buffer.clear();
+}
+
+void Listing::Write(std::string_view text) {
+    if (!stream) return;
+    if (toStdout) {
+        stream->write(text.data(), static_cast<std::streamsize>(text.size()));
+        return;
+    }
+    buffer.append(text);
+    if (buffer.size() >= BufferSize) Flush();
+}
+
+void Listing::ListLine(std::string_view text) {
+    Write(text);
+    Write("\n");
     NewLine();
 }
 
-void Run::NewLine() {
-    ListBeenOn = 1;
-    if (LineNumber != -1) {
+void Listing::NewLine() {
+    BeenOn = 1;
+    if (Line != -1) {
         if (Opt.NumLines == 0) return;
-        if (LineNumber++ < Opt.NumLines - 4) return;
+        if (Line++ < Opt.NumLines - 4) return;
     }
     // The line just counted was the last one of its page: begin the next.
-    LineNumber = 0;
-    ++PageNum;
-    if (!ListStream) return;
-    std::ostream& list = *ListStream;
-    if (PageNum > 1) list << '\f';
+    Line = 0;
+    ++Page;
+    if (!stream) return;
+    if (Page > 1) Write("\f");
     const int titleLength = static_cast<int>(std::strlen(TitleLine));
     char page[16];
-    std::snprintf(page, sizeof page, "Page %4d\n", PageNum);
-    if (Opt.Width <= 90) {
-        list << TitleLine << std::string(std::max(0, Opt.Width - titleLength - 10), ' ') << page;
-    } else {
-        const int noticeLength = static_cast<int>(std::strlen(Notice));
-        list << TitleLine << "  " << Notice
-             << std::string(std::max(0, Opt.Width - titleLength - noticeLength - 12), ' ') << page;
+    std::snprintf(page, sizeof page, "Page %4d\n", Page);
+    Write(TitleLine);
+    int blanks = Opt.Width - titleLength - 10;
+    if (Opt.Width > 90) {
+        Write("  ");
+        Write(Notice);
+        blanks -= static_cast<int>(std::strlen(Notice)) + 2;
     }
+    Write(std::string(std::max(0, blanks), ' '));
+    Write(page);
     Center(Opt.ListTitle);
-    list << '\n';
+    Write("\n");
 }
 
-void Run::Center(const std::string& text) {
-    if (!ListStream) return;
+void Listing::Center(std::string_view text) {
+    if (!stream) return;
     if (text.empty()) {
-        *ListStream << std::string(Opt.Width, '-') << '\n';
+        Write(std::string(Opt.Width, '-'));
+        Write("\n");
         return;
     }
     // A text wider than the line gets no dashes at all.
     const int k = std::max(0, Opt.Width - static_cast<int>(text.size()) - 3);
-    *ListStream << std::string(k / 2, '-') << ' ' << text << ' ' << std::string((k + 1) / 2, '-') << '\n';
+    std::string line(k / 2, '-');
+    line += ' ';
+    line.append(text);
+    line += ' ';
+    line.append((k + 1) / 2, '-');
+    line += '\n';
+    Write(line);
 }
 
-void Run::PrintLine() {
-    if (inMacroLine && !Opt.macroExpand) {
+void Listing::PrintLine(const StatementLine& statement) {
+    if (statement.fromMacro && !Opt.macroExpand) {
         NeedListing = 0;
         return;
     }
     if (!NeedListing) return;
     NeedListing = 0;
 
-    std::string text(Input.LineBuffer, strnlen(Input.LineBuffer, sizeof Input.LineBuffer));
-    if (!text.empty() && text.back() == '\n') text.pop_back();
+    std::string_view text = statement.text;
+    if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
     const size_t room = static_cast<size_t>(std::max(0, Opt.Width - Opt.LeftOffset));
-    if (text.size() > room) text.resize(room);
+    if (text.size() > room) text = text.substr(0, room);
     const char* cycleFiller = Opt.ShowCycles ? "     " : "";
-    const char mark = inMacroLine ? '>' : ' ';
+    const char mark = statement.fromMacro ? '>' : ' ';
 
-    char head[64];
-    if (HasLabel) {
+    std::string& line = lineText;
+    line.clear();
+    if (statement.valueForm) {
         // Values that fit 16 bits (-1 shows as ffff) take four digits, others eight.
-        const uint32_t value = LabelValue >= -32768 && LabelValue <= 65535
-                                   ? static_cast<uint32_t>(LabelValue) & 0xFFFF
-                                   : static_cast<uint32_t>(LabelValue);
-        if (value >> 16)
-            std::snprintf(head, sizeof head, "%08x =             %s%c", static_cast<unsigned>(value), cycleFiller, mark);
-        else
-            std::snprintf(head, sizeof head, "%04x =                 %s%c", static_cast<unsigned>(value), cycleFiller, mark);
-        ListLine(head + text);
+        const int32_t shown = statement.value;
+        const uint32_t value = shown >= -32768 && shown <= 65535 ? static_cast<uint32_t>(shown) & 0xFFFF
+                                                                 : static_cast<uint32_t>(shown);
+        if (value >> 16) {
+            AppendHex(line, value, 8);
+            line += " =             ";
+        } else {
+            AppendHex(line, value, 4);
+            line += " =                 ";
+        }
+        line += cycleFiller;
+        line += mark;
+        line.append(text);
+        ListLine(line);
         return;
     }
 
-    std::string line;
-    line.reserve(64 + text.size());
-    const bool bss = CurrSegment == BssSegment;
-    if (ByteCount > 0 || !Label.empty()) {
-        std::snprintf(head, sizeof head, "%04x %c ", LocationCounter, bss ? '=' : ':');
-        line += head;
+    if (statement.showAddress) {
+        AppendHex(line, statement.address, 4);
+        line += statement.bss ? " = " : " : ";
     } else {
-        line += "       ";
+        line.append(7, ' ');
     }
-    if (bss) {
-        line += std::string(16, ' ');
+    const int count = statement.byteCount;
+    if (statement.bss) {
+        line.append(16, ' ');
     } else {
         // A record include that steps back below its start leaves a negative count: no bytes.
-        const int shown = ByteCount > 8 ? 7 : std::max(ByteCount, 0);
-        for (int i = 0; i < shown; ++i) {
-            std::snprintf(head, sizeof head, "%02x", Memory.GetByte(static_cast<uint16_t>(LocationCounter + i)));
-            line += head;
-        }
-        line += ByteCount > 8 ? std::string("..") : std::string(2 * (8 - shown), ' ');
+        const int shown = count > 8 ? 7 : std::max(count, 0);
+        for (int i = 0; i < shown; ++i)
+            AppendHex(line, statement.memory->GetByte(static_cast<uint16_t>(statement.address + i)), 2);
+        if (count > 8) line += "..";
+        else line.append(2 * (8 - shown), ' ');
     }
     if (Opt.ShowCycles) {
-        if (Cycles == 0) line += "     ";
-        else if (Cycles == 99) line += " [  ]";
-        else {
-            std::snprintf(head, sizeof head, " [%2d]", Cycles);
-            line += head;
+        if (statement.cycles == 0) {
+            line += "     ";
+        } else if (statement.cycles == 99) {
+            line += " [  ]";
+        } else {
+            char field[16];
+            std::snprintf(field, sizeof field, " [%2d]", statement.cycles);
+            line += field;
         }
     }
     line += mark;
-    line += text;
+    line.append(text);
     ListLine(line);
+}
+
+void Run::PrintLine() {
+    StatementLine line;
+    line.text = std::string_view(Input.LineBuffer, strnlen(Input.LineBuffer, sizeof Input.LineBuffer));
+    line.fromMacro = inMacroLine;
+    line.valueForm = HasLabel != 0;
+    line.value = LabelValue;
+    line.showAddress = ByteCount > 0 || !Label.empty();
+    line.address = LocationCounter;
+    line.byteCount = ByteCount;
+    line.bss = CurrSegment == BssSegment;
+    line.cycles = Cycles;
+    line.memory = &Memory;
+    List.PrintLine(line);
 }
 
 }  // namespace qorv

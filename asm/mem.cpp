@@ -53,9 +53,9 @@ int Run::SetMemSize(int) {
 }
 
 void Run::PrintUsageMap(int32_t size) {
-    Center("Memory Usage Map ('x'=used, '-'=unused)");
-    NewLine();
-    ListLine("");
+    List.Center("Memory Usage Map ('x'=used, '-'=unused)");
+    List.NewLine();
+    List.ListLine("");
     const int32_t end = size < 65536 ? size : 65536;
     for (int32_t row = 0; row < end; row += 64) {
         if (!Memory.AnyUsed(row, 64)) continue;
@@ -66,9 +66,9 @@ void Run::PrintUsageMap(int32_t size) {
             line += Memory.IsUsed(static_cast<uint16_t>(row + i)) ? 'x' : '-';
             if (i % 16 == 15) line += ' ';
         }
-        ListLine(line);
+        List.ListLine(line);
     }
-    ListLine("");
+    List.ListLine("");
 }
 
 }  // namespace qorv

@@ -27,7 +27,7 @@ void AppendHex(std::string& out, unsigned value, int digits) {
 void WriteBinary(Run& run, const std::string& name, int format, int32_t end) {
     end = std::clamp<int32_t>(end, 0, 65536);
     auto used = [&run](int32_t a) { return run.Memory.IsUsed(static_cast<uint16_t>(a)); };
-    const bool listToFile = run.ListStream && !run.ListToStdout;
+    const bool listToFile = run.List.ToFile();
     char text[128];
 
     if (format == BinaryFormat) {
@@ -56,12 +56,12 @@ void WriteBinary(Run& run, const std::string& name, int format, int32_t end) {
             start = text;
         }
         if (listToFile) {
-            *run.ListStream << report;
+            run.List.Write(report);
             if (!start.empty()) {
-                *run.ListStream << start;
-                run.NewLine();
+                run.List.Write(start);
+                run.List.NewLine();
             }
-            *run.ListStream << '\f';
+            run.List.Write("\f");
         }
         if (high >= 0) {
             std::ofstream file(name, std::ios::out | std::ios::binary | std::ios::trunc);

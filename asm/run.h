@@ -20,6 +20,7 @@
 #include "errors.h"
 #include "grammar_codes.h"
 #include "input.h"
+#include "listing.h"
 #include "memory.h"
 #include "options.h"
 #include "scanner.h"
@@ -113,16 +114,9 @@ public:
     // ---- Diagnostics (errors.cpp) ----
     void Error(int n);
 
-    // ---- Listing (listing.cpp) ----
-    std::ostream* ListStream = nullptr;  // null until the listing is open
-    bool ListToStdout = false;           // listing file "-"
-    std::unique_ptr<std::ostream> ListFile;  // the listing file when it is not standard output
-    int NeedListing = 0, ListBeenOn = 0, LineNumber = -1, PageNum = 0;
-    void PrintLine();
-    void NewLine();
-    void Center(const std::string& text);
-    // Writes text and a line end to the listing (when one is open) and counts the line (NewLine).
-    void ListLine(const std::string& text);
+    // ---- Listing (listing.h, listing.cpp) ----
+    Listing List{Opt, TitleLine, Notice};
+    void PrintLine();  // lists the current statement (List.PrintLine)
 
     // ---- Memory image (memory.h, mem.cpp) and byte emission (moreemit.cpp) ----
     MemoryImage Memory;

@@ -108,7 +108,7 @@ void Run::ListStruct(bool withValue) {
         std::snprintf(head, sizeof head, "%04x =                  ", static_cast<unsigned>(StructValue));
     else
         std::snprintf(head, sizeof head, "%24s", "");
-    ListLine(std::string(head) + filler + line);
+    List.ListLine(std::string(head) + filler + line);
 }
 
 }  // namespace qorv

@@ -2,10 +2,10 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qorv {
 
@@ -35,41 +35,43 @@ enum SymbolFlag : int {
 
 // What SearchTree found for a name.
 enum SearchResult : int {
-    TreeEmpty = 1,     // no symbols yet
-    InsertBefore = 2,  // not found; the name belongs before the node returned
-    InsertAfter = 3,   // not found; the name belongs after the node returned
+    TreeEmpty = 1,  // no symbols yet
+    NotFound = 2,
     Found = 4,
 };
 
+// A macro's text, shared by its definition and its running expansions: redefining the macro
+// while it expands cannot pull the text away from under them.
+using MacroBody = std::shared_ptr<const std::string>;
+
 struct SymbolNode {
-    std::string name;
-    std::shared_ptr<const std::string> body;  // macro text, shared with its running expansions
+    std::string_view name;  // in the table's name arena
+    MacroBody body;
+    uint32_t hash = 0;      // of the name's collation ranks
     uint8_t type = SYM_UNDEFINED;
-    uint8_t flags = 0;    // SymbolFlag bits
-    int32_t value = 0;
+    uint8_t flags = 0;      // SymbolFlag bits
     // A set or = value whose operand was a forward reference: until a later definition gives it
     // a value, uses of the name read as a forward reference instead of the placeholder 0.
     bool pending = false;
+    int32_t value = 0;
 };
 
 // Name collation: ranks characters so that capitals sort just before their small letters,
 // digits after letters, and so on. Case-sensitive; <0, 0 or >0 like strcmp.
 int strcmpxyz(std::string_view a, std::string_view b);
 
-struct Collate {
-    using is_transparent = void;  // lets lookups take a string_view without building a string
-    bool operator()(std::string_view a, std::string_view b) const { return strcmpxyz(a, b) < 0; }
-};
-
-// The symbol tree of a run: every name the source defines or refers to, in collation order.
-// It carries over from pass 1 to pass 2. Nodes never move, so a SymbolNode* (and a macro body's
-// text) stays valid for the whole run.
+// The symbol table of a run: every name the source defines or refers to. It carries over from
+// pass 1 to pass 2. Names are found through a hash table; the collation order is needed only at
+// the end of pass 1 and is sorted then. Two names are the same name when they collate equal.
+// Nodes never move, so a SymbolNode* (and a macro body's text) stays valid for the whole run.
 class SymbolTree {
-    // Balanced, so names defined in sorted order never degrade it.
-    using Nodes = std::map<std::string, SymbolNode, Collate>;
-
 public:
-    // Found, with node the name's node; otherwise where the name would go (SearchResult).
+    SymbolTree();
+    ~SymbolTree();
+    SymbolTree(const SymbolTree&) = delete;
+    SymbolTree& operator=(const SymbolTree&) = delete;
+
+    // Found, with node the name's node; otherwise node is null (TreeEmpty or NotFound).
     int SearchTree(std::string_view name, SymbolNode*& node);
     // Enters or redefines name. A fixed label (SYM_LABEL) keeps its value: defining it again is
     // LabelRedefined in pass 0, and PhaseError in pass 1 when the value differs.
@@ -78,19 +80,30 @@ public:
     const SymbolNode* Find(std::string_view name) const { return const_cast<SymbolTree*>(this)->Find(name); }
     // Enters a name used before its definition, with the line of its first use.
     void AddUndefined(std::string_view name, int32_t line);
-    void Clear() { nodes.clear(); }
-    size_t size() const { return nodes.size(); }
+    void Clear();
+    size_t size() const { return count; }
 
-    // Walks in collation order.
-    Nodes::iterator begin() { return nodes.begin(); }
-    Nodes::iterator end() { return nodes.end(); }
-    Nodes::const_iterator begin() const { return nodes.begin(); }
-    Nodes::const_iterator end() const { return nodes.end(); }
+    // Every node in collation order; sorted when names were entered since the last call.
+    const std::vector<SymbolNode*>& InOrder();
 
 private:
-    void Enter(Nodes::iterator hint, std::string_view name, int32_t value, int type, int flags);
+    static constexpr uint32_t BlockShift = 10;  // nodes come in blocks of 1024
+    static constexpr size_t ArenaChunk = 64 * 1024;
 
-    Nodes nodes;
+    SymbolNode& At(uint32_t index) { return blocks[index >> BlockShift][index & ((1u << BlockShift) - 1)]; }
+    // The slot holding name, or the empty slot where it belongs.
+    uint32_t Probe(std::string_view name, uint32_t hash);
+    // A new node in the empty slot; returns it.
+    SymbolNode& Enter(uint32_t slot, std::string_view name, uint32_t hash, int32_t value, int type, int flags);
+    std::string_view StoreName(std::string_view name);
+    void Grow();
+
+    std::vector<uint32_t> slots;  // node index + 1, 0 for an empty slot; a power of two long
+    std::vector<std::unique_ptr<SymbolNode[]>> blocks;
+    std::vector<std::unique_ptr<char[]>> arena;  // name text, chunk after chunk
+    size_t arenaSize = 0, arenaUsed = 0;         // of the last chunk
+    uint32_t count = 0;
+    std::vector<SymbolNode*> sorted;             // InOrder's result, valid while its size is count
 };
 
 }  // namespace qorv

@@ -37,8 +37,9 @@ static_assert(kRank['A'] + 1 == kRank['a'] && kRank['a'] < kRank['B'] && kRank['
                   kRank['9'] < kRank['_'] && kRank['/'] < kRank['A'] && kRank[0x1F] < kRank[' '],
               "capitals just before small letters, digits after letters, underscore after digits");
 
-std::string RightAligned(const std::string& text, size_t width) {
-    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+std::string RightAligned(std::string_view text, size_t width) {
+    std::string line(text.size() >= width ? 0 : width - text.size(), ' ');
+    return line.append(text);
 }
 
 }  // namespace
@@ -52,33 +53,97 @@ int strcmpxyz(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
-// A new node. Running out of memory here ends the run ("No memory") like any other allocation.
-void SymbolTree::Enter(Nodes::iterator hint, std::string_view name, int32_t value, int type, int flags) {
-    SymbolNode node{std::string(name), nullptr, static_cast<uint8_t>(type), static_cast<uint8_t>(flags), value};
-    nodes.emplace_hint(hint, std::string(name), std::move(node));
+namespace {
+
+// FNV-1a over the collation ranks, so that names which collate equal hash equal.
+uint32_t HashName(std::string_view name) {
+    uint32_t hash = 2166136261u;
+    for (char c : name) hash = (hash ^ kRank[static_cast<uint8_t>(c)]) * 16777619u;
+    return hash;
 }
 
-// Found: node is the name's node. Otherwise node is its neighbour in collation order, the name
-// belonging before it (InsertBefore) or after it (InsertAfter), or null in an empty table.
-int SymbolTree::SearchTree(std::string_view name, SymbolNode*& node) {
-    node = nullptr;
-    if (nodes.empty()) return TreeEmpty;
-    auto it = nodes.lower_bound(name);
-    if (it == nodes.end()) {
-        node = &std::prev(it)->second;
-        return InsertAfter;
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && (a == b || strcmpxyz(a, b) == 0);
+}
+
+}  // namespace
+
+SymbolTree::SymbolTree() : slots(1024, 0) {}
+SymbolTree::~SymbolTree() = default;
+
+void SymbolTree::Clear() {
+    slots.assign(1024, 0);
+    blocks.clear();
+    arena.clear();
+    arenaSize = arenaUsed = 0;
+    count = 0;
+    sorted.clear();
+}
+
+uint32_t SymbolTree::Probe(std::string_view name, uint32_t hash) {
+    const uint32_t mask = static_cast<uint32_t>(slots.size()) - 1;
+    for (uint32_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const uint32_t entry = slots[slot];
+        if (entry == 0) return slot;
+        const SymbolNode& node = At(entry - 1);
+        if (node.hash == hash && SameName(node.name, name)) return slot;
     }
-    node = &it->second;
-    return strcmpxyz(it->first, name) == 0 ? Found : InsertBefore;
+}
+
+// The table stays at most half full, so probe chains stay short.
+void SymbolTree::Grow() {
+    std::vector<uint32_t> old(slots.size() * 2, 0);
+    old.swap(slots);
+    const uint32_t mask = static_cast<uint32_t>(slots.size()) - 1;
+    for (uint32_t entry : old) {
+        if (entry == 0) continue;
+        uint32_t slot = At(entry - 1).hash & mask;
+        while (slots[slot] != 0) slot = (slot + 1) & mask;
+        slots[slot] = entry;
+    }
+}
+
+// Names are packed into chunks; a name longer than a chunk (only -D can make one) gets its own.
+std::string_view SymbolTree::StoreName(std::string_view name) {
+    if (name.empty()) return name;
+    if (arenaSize - arenaUsed < name.size()) {
+        arenaSize = std::max(ArenaChunk, name.size());
+        arena.push_back(std::make_unique<char[]>(arenaSize));
+        arenaUsed = 0;
+    }
+    char* text = arena.back().get() + arenaUsed;
+    std::copy(name.begin(), name.end(), text);
+    arenaUsed += name.size();
+    return std::string_view(text, name.size());
+}
+
+// A new node. Running out of memory here ends the run ("No memory") like any other allocation.
+SymbolNode& SymbolTree::Enter(uint32_t slot, std::string_view name, uint32_t hash, int32_t value, int type, int flags) {
+    if ((count & ((1u << BlockShift) - 1)) == 0) blocks.push_back(std::make_unique<SymbolNode[]>(1u << BlockShift));
+    SymbolNode& node = At(count);
+    node.name = StoreName(name);
+    node.hash = hash;
+    node.type = static_cast<uint8_t>(type);
+    node.flags = static_cast<uint8_t>(flags);
+    node.value = value;
+    slots[slot] = ++count;
+    if (count * 2 > slots.size()) Grow();
+    return node;
+}
+
+int SymbolTree::SearchTree(std::string_view name, SymbolNode*& node) {
+    node = Find(name);
+    return node ? Found : count == 0 ? TreeEmpty : NotFound;
 }
 
 int SymbolTree::SetIdentifier(std::string_view name, int32_t value, int type, int flags, int pass) {
-    auto it = nodes.lower_bound(name);
-    if (it == nodes.end() || strcmpxyz(it->first, name) != 0) {
-        Enter(it, name, value, type, flags);
+    const uint32_t hash = HashName(name);
+    const uint32_t slot = Probe(name, hash);
+    if (slots[slot] == 0) {
+        Enter(slot, name, hash, value, type, flags);
         return NoError;
     }
-    SymbolNode& node = it->second;
+    SymbolNode& node = At(slots[slot] - 1);
     if (node.type != SYM_LABEL) {
         node.value = value;
         node.type = static_cast<uint8_t>(type);
@@ -91,12 +156,37 @@ int SymbolTree::SetIdentifier(std::string_view name, int32_t value, int type, in
 }
 
 SymbolNode* SymbolTree::Find(std::string_view name) {
-    auto it = nodes.lower_bound(name);
-    return it != nodes.end() && strcmpxyz(it->first, name) == 0 ? &it->second : nullptr;
+    const uint32_t entry = slots[Probe(name, HashName(name))];
+    return entry ? &At(entry - 1) : nullptr;
 }
 
 void SymbolTree::AddUndefined(std::string_view name, int32_t line) {
-    Enter(nodes.lower_bound(name), name, line, SYM_UNDEFINED, 0);
+    const uint32_t hash = HashName(name);
+    const uint32_t slot = Probe(name, hash);
+    if (slots[slot] == 0) Enter(slot, name, hash, line, SYM_UNDEFINED, 0);
+}
+
+// The first eight collation ranks of each name, packed so that comparing the numbers compares
+// those prefixes (the end of a name ranks 0), decide most comparisons; equal prefixes fall back
+// to the whole names.
+const std::vector<SymbolNode*>& SymbolTree::InOrder() {
+    if (sorted.size() == count) return sorted;
+    std::vector<std::pair<uint64_t, SymbolNode*>> keyed;
+    keyed.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        SymbolNode& node = At(i);
+        uint64_t key = 0;
+        for (size_t c = 0; c < 8; ++c)
+            key = key << 8 | (c < node.name.size() ? kRank[static_cast<uint8_t>(node.name[c])] : 0);
+        keyed.emplace_back(key, &node);
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : strcmpxyz(a.second->name, b.second->name) < 0;
+    });
+    sorted.clear();
+    sorted.reserve(count);
+    for (const auto& entry : keyed) sorted.push_back(entry.second);
+    return sorted;
 }
 
 int Run::SetIdentifier(std::string_view name, int32_t value, int type, int flags) {
@@ -121,19 +211,19 @@ int Run::GetIdentifier(std::string_view name, int32_t& value) {
 
 void Run::CheckLabels() {
     DebugFile.EndSection();  // ends the file names
-    for (auto& entry : Symbols) {
-        SymbolNode& node = entry.second;
+    for (SymbolNode* entry : Symbols.InOrder()) {
+        SymbolNode& node = *entry;
         if (node.type == SYM_UNDEFINED) {
             std::string line = "File " + Opt.mainFileName + ", Line " + std::to_string(node.value) +
-                               " : Undefined label " + node.name;
+                               " : Undefined label " + std::string(node.name);
             Out << line << '\n';
-            if (ListStream && !ListToStdout) ListLine(line);
+            if (List.ToFile()) List.ListLine(line);
             ++NumErrors;
         } else if (DebugFile.IsOpen() && node.type != SYM_MACRO) {
             bool wide = (static_cast<uint32_t>(node.value) >> 16) != 0;
             if (wide) node.flags |= Wide;
             // A name longer than its length byte can say (possible only through -D) is cut.
-            DebugFile.AddSymbol(node.name, node.flags, node.value, wide);
+            DebugFile.AddSymbol(std::string(node.name), node.flags, node.value, wide);
         }
     }
     DebugFile.EndSection();  // ends the symbols
@@ -141,24 +231,24 @@ void Run::CheckLabels() {
 }
 
 void Run::ListSymbols() {
-    if (ListBeenOn) {
-        if (ListStream) *ListStream << '\n';
-        LineNumber = -1;
-        NewLine();
+    if (List.ListBeenOn()) {
+        List.Write("\n");
+        List.NewPage();
+        List.NewLine();
     }
-    Center("Symbol Table");
-    NewLine();
-    ListLine("");
-    ListLine("              Symbol   Value        Decimal");
-    ListLine("");
+    List.Center("Symbol Table");
+    List.NewLine();
+    List.ListLine("");
+    List.ListLine("              Symbol   Value        Decimal");
+    List.ListLine("");
     int count = 0;
     char text[48];
-    for (const auto& entry : Symbols) {
-        const SymbolNode& node = entry.second;
+    for (const SymbolNode* entry : Symbols.InOrder()) {
+        const SymbolNode& node = *entry;
         if (node.type == SYM_UNDEFINED) continue;
         std::string line = RightAligned(node.name, 20) + " : ";
         if (node.type == SYM_MACRO) {
-            ListLine(line + "<macro>");
+            List.ListLine(line + "<macro>");
             continue;
         }
         ++count;
@@ -169,9 +259,9 @@ void Run::ListSymbols() {
         else
             std::snprintf(text, sizeof text, "$%08lx %10ld%s", static_cast<unsigned long>(static_cast<uint32_t>(node.value)), value,
                           marker);
-        ListLine(line + text);
+        List.ListLine(line + text);
     }
-    ListLine("\n" + std::to_string(count) + " labels used\n");
+    List.ListLine("\n" + std::to_string(count) + " labels used\n");
 }
 
 }  // namespace qorv

@@ -33,6 +33,17 @@ struct MemoryTest : ::testing::Test {
     }
     std::string Read(const std::string& name) { return dir.Read(name); }
     std::string Path(const std::string& name) { return dir.File(name); }
+    // A listing whose first page header is already written.
+    void OpenListing() {
+        run.List.Attach(list);
+        run.List.NewLine();
+        Listed();
+        list.str("");
+    }
+    std::string Listed() {
+        run.List.Flush();
+        return list.str();
+    }
 };
 
 TEST_F(MemoryTest, FillPatterns) {
@@ -114,26 +125,25 @@ TEST_F(MemoryTest, SetMemSizeValues) {
 }
 
 TEST_F(MemoryTest, UsageMapRows) {
-    run.ListStream = &list;
-    run.LineNumber = 0;
+    OpenListing();
     Statement(0xC000, std::vector<int>(17, 0xEA));
     run.CurrSegment = 2;
     Statement(0x0000, std::vector<int>(64, 0));  // bss: unused, so no row
     run.PrintUsageMap(65536);
     // One row: 17 used then 47 unused, a blank after each group of 16.
     const std::string title = "Memory Usage Map ('x'=used, '-'=unused)";  // 39 characters: k = 37
-    EXPECT_EQ(list.str(), std::string(18, '-') + " " + title + " " + std::string(19, '-') + "\n\n" + "c000 : " +
+    EXPECT_EQ(Listed(), std::string(18, '-') + " " + title + " " + std::string(19, '-') + "\n\n" + "c000 : " +
                               std::string(16, 'x') + " x" + std::string(15, '-') + " " + std::string(16, '-') + " " +
                               std::string(16, '-') + " \n\n");
-    EXPECT_EQ(run.LineNumber, 4);
+    EXPECT_EQ(run.List.LineNumber(), 4);
 }
 
 TEST_F(MemoryTest, UsageMapStopsAtTheSize) {
-    run.ListStream = &list;
+    OpenListing();
     Statement(0x0100, {1});
     Statement(0x0140, {1});
     run.PrintUsageMap(300);  // rows 0, 64, ... 256 are looked at; 0x140 = 320 is not
-    auto text = list.str();
+    auto text = Listed();
     EXPECT_NE(text.find("0100 : x"), std::string::npos);
     EXPECT_EQ(text.find("0140 :"), std::string::npos);
 }
@@ -228,7 +238,7 @@ TEST_F(MemoryTest, RecordCountAndEndCount) {
 // ---- Binary format ----
 
 TEST_F(MemoryTest, BinaryHoldsTheUsedRange) {
-    run.ListStream = &list;
+    run.List.Attach(list);
     Statement(0x1000, {1, 2, 3});
     Statement(0x2000, {4});
     WriteBinary(run, Path("a.bin"), 0, 65536);
@@ -237,13 +247,12 @@ TEST_F(MemoryTest, BinaryHoldsTheUsedRange) {
     EXPECT_EQ(bytes.substr(0, 4), std::string("\x01\x02\x03\xFF", 4));
     EXPECT_EQ(bytes.find_first_not_of('\xFF', 3), 4096u);
     EXPECT_EQ(bytes[4096], '\x04');
-    EXPECT_EQ(list.str(), "Wrote binary from address $1000 through $2000.\nTotal size 4097 bytes.\n\f");
+    EXPECT_EQ(Listed(), "Wrote binary from address $1000 through $2000.\nTotal size 4097 bytes.\n\f");
     EXPECT_EQ(out.str(), "");
 }
 
 TEST_F(MemoryTest, BinaryReportUnderVerboseWithStart) {
-    run.ListStream = &list;
-    run.LineNumber = 0;
+    OpenListing();
     run.Opt.Verbose = 1;
     run.StartAddress = 0xC000;
     Statement(0xC000, {0xEA});
@@ -251,22 +260,21 @@ TEST_F(MemoryTest, BinaryReportUnderVerboseWithStart) {
     const std::string report =
         "Wrote binary from address $c000 through $c000.\nTotal size 1 bytes.\n"
         "Program start address is at $c000 (49152).\n";
-    EXPECT_EQ(list.str(), report + "\f");
+    EXPECT_EQ(Listed(), report + "\f");
     EXPECT_EQ(out.str(), "Checking binary file boundaries.\nWriting binary file \"" + Path("a.bin") + "\".\n" + report);
     EXPECT_EQ(Read("a.bin"), "\xEA");
 }
 
 TEST_F(MemoryTest, BinaryWithoutCodeWritesNoFile) {
-    run.ListStream = &list;
+    run.List.Attach(list);
     dir.Write("old.bin", "old");
     WriteBinary(run, Path("old.bin"), 0, 65536);
     EXPECT_EQ(Read("old.bin"), "old");
-    EXPECT_EQ(list.str(), "No code generated.\n\f");
+    EXPECT_EQ(Listed(), "No code generated.\n\f");
 }
 
 TEST_F(MemoryTest, BinaryReportIsNotWrittenIntoAListingOnStandardOutput) {
-    run.ListStream = &out;
-    run.ListToStdout = true;
+    run.List.OpenStdout(out);
     Statement(0x1000, {1});
     WriteBinary(run, Path("a.bin"), 0, 65536);
     EXPECT_EQ(out.str(), "");

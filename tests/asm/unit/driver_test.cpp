@@ -18,8 +18,19 @@ struct DriverTest : ::testing::Test {
     qorv::Run run{out, err};
 
     void OpenListing(const std::string& title = "PROG.ASM") {
-        run.ListStream = &list;
+        run.List.Attach(list);
         run.Opt.ListTitle = title;
+    }
+    // The listing's first page header is already written.
+    void OpenPage() {
+        OpenListing();
+        run.List.NewLine();
+        Listed();
+        list.str("");
+    }
+    std::string Listed() {
+        run.List.Flush();
+        return list.str();
     }
     void SetLine(const char* text) { std::strncpy(run.Input.LineBuffer, text, sizeof run.Input.LineBuffer - 1); }
 };
@@ -138,15 +149,15 @@ TEST_F(DriverTest, CompareFunctionFoldsToSmallLettersUnderIgnoreCase) {
 
 TEST_F(DriverTest, PageHeaderAtDefaultWidth) {
     OpenListing();
-    run.NewLine();
+    run.List.NewLine();
     // Width 79: the title (32 characters), 79 - 32 - 10 = 37 blanks, "Page    1" (78 in all);
     // the title line has (79 - 8 - 3) / 2 = 34 dashes on each side.
     const std::string dashes(34, '-');
-    EXPECT_EQ(list.str(), "QORV Assembler for R6502 [1.40]." + std::string(37, ' ') + "Page    1\n" + dashes +
+    EXPECT_EQ(Listed(), "QORV Assembler for R6502 [1.40]." + std::string(37, ' ') + "Page    1\n" + dashes +
                               " PROG.ASM " + dashes + "\n\n");
-    EXPECT_EQ(run.LineNumber, 0);
-    EXPECT_EQ(run.PageNum, 1);
-    EXPECT_EQ(run.ListBeenOn, 1);
+    EXPECT_EQ(run.List.LineNumber(), 0);
+    EXPECT_EQ(run.List.PageNum(), 1);
+    EXPECT_TRUE(run.List.ListBeenOn());
 }
 
 TEST_F(DriverTest, PageHeaderWidths) {
@@ -171,10 +182,11 @@ TEST_F(DriverTest, PageHeaderWidths) {
     for (const Case& c : cases) {
         std::ostringstream o, e, l;
         qorv::Run r(o, e);
-        r.ListStream = &l;
+        r.List.Attach(l);
         r.Opt.ListTitle = "TITLE";
         r.Opt.Width = c.width;
-        r.NewLine();
+        r.List.NewLine();
+        r.List.Flush();
         auto lines = Lines(l.str());
         ASSERT_EQ(lines.size(), 3u);
         EXPECT_EQ(lines[0], c.page);
@@ -188,38 +200,38 @@ TEST_F(DriverTest, PageHeaderWidths) {
 TEST_F(DriverTest, CenterEdgeCases) {
     OpenListing();
     run.Opt.Width = 60;
-    run.Center("");
-    run.Center(std::string(57, 'a'));  // exactly Width - 3: no dashes, Width - 1 long
-    run.Center(std::string(70, 'b'));  // longer: no dashes either
-    EXPECT_EQ(list.str(), std::string(60, '-') + "\n " + std::string(57, 'a') + " \n " + std::string(70, 'b') + " \n");
+    run.List.Center("");
+    run.List.Center(std::string(57, 'a'));  // exactly Width - 3: no dashes, Width - 1 long
+    run.List.Center(std::string(70, 'b'));  // longer: no dashes either
+    EXPECT_EQ(Listed(), std::string(60, '-') + "\n " + std::string(57, 'a') + " \n " + std::string(70, 'b') + " \n");
 }
 
 TEST_F(DriverTest, PageBreaksAfterNumLinesMinusThreeLines) {
     OpenListing("T");
     run.Opt.NumLines = 20;
-    run.NewLine();
+    run.List.NewLine();
     // A page of 20 lines holds the 3 header lines and 17 more; the 17th line triggers the next header.
-    for (int i = 1; i <= 18; ++i) run.ListLine("line " + std::to_string(i));
-    auto lines = Lines(list.str());
+    for (int i = 1; i <= 18; ++i) run.List.ListLine("line " + std::to_string(i));
+    auto lines = Lines(Listed());
     ASSERT_EQ(lines.size(), 3u + 17u + 3u + 1u);
     EXPECT_EQ(lines[19], "line 17");
     EXPECT_EQ(lines[20].substr(0, 5), "\fQORV");
     EXPECT_EQ(lines[20].substr(lines[20].size() - 9), "Page    2");
     EXPECT_EQ(lines[23], "line 18");
-    EXPECT_EQ(run.PageNum, 2);
+    EXPECT_EQ(run.List.PageNum(), 2);
 }
 
 TEST_F(DriverTest, NoPagingWithHeightZeroButForcedBreaksStay) {
     OpenListing("T");
     run.Opt.NumLines = 0;
-    run.NewLine();
-    for (int i = 0; i < 200; ++i) run.ListLine("x");
-    EXPECT_EQ(run.PageNum, 1);
-    EXPECT_EQ(list.str().find('\f'), std::string::npos);
-    run.LineNumber = -1;
-    run.NewLine();
-    EXPECT_EQ(run.PageNum, 2);
-    EXPECT_NE(list.str().find("\fQORV"), std::string::npos);
+    run.List.NewLine();
+    for (int i = 0; i < 200; ++i) run.List.ListLine("x");
+    EXPECT_EQ(run.List.PageNum(), 1);
+    EXPECT_EQ(Listed().find('\f'), std::string::npos);
+    run.List.NewPage();
+    run.List.NewLine();
+    EXPECT_EQ(run.List.PageNum(), 2);
+    EXPECT_NE(Listed().find("\fQORV"), std::string::npos);
 }
 
 // ---- Statement lines ----
@@ -227,16 +239,14 @@ TEST_F(DriverTest, NoPagingWithHeightZeroButForcedBreaksStay) {
 struct PrintLineTest : DriverTest {
     void SetUp() override {
         ASSERT_EQ(run.Memory.Startup(0xFFFF), NoError);
-        OpenListing();
-        run.LineNumber = 0;  // the header is already written
-        run.PageNum = 1;
+        OpenPage();
     }
     std::string Print(const char* text) {
         list.str("");
         SetLine(text);
-        run.NeedListing = 1;
+        run.List.SetNeedListing();
         run.PrintLine();
-        return list.str();
+        return Listed();
     }
     void Emit(uint16_t at, int count) {
         run.LocationCounter = at;
@@ -301,16 +311,15 @@ TEST_F(PrintLineTest, CycleField) {
 TEST_F(PrintLineTest, MacroLinesOnlyWithExpansion) {
     run.inMacroLine = true;
     EXPECT_EQ(Print(" nop\n"), "");
-    EXPECT_EQ(run.NeedListing, 0);
+    EXPECT_FALSE(run.List.NeedsListing());
     run.Opt.macroExpand = 1;
     EXPECT_EQ(Print(" nop\n"), std::string(23, ' ') + ">" + " nop\n");
 }
 
 TEST_F(PrintLineTest, NothingWithoutNeedListing) {
     SetLine(" nop\n");
-    run.NeedListing = 0;
     run.PrintLine();
-    EXPECT_EQ(list.str(), "");
+    EXPECT_EQ(Listed(), "");
 }
 
 TEST_F(PrintLineTest, LongTextIsCutToTheWidth) {
@@ -376,19 +385,16 @@ TEST_F(ErrorTest, MacroFormNamesTheFileBelowTheExpansions) {
 }
 
 TEST_F(ErrorTest, ListingGetsTheSameLinesCounted) {
-    OpenListing();
-    run.LineNumber = 0;
-    run.PageNum = 1;
+    OpenPage();
     dir.OpenAt(run, "main.asm", 2);
     SetLine("x\n");
     run.Error(3);
-    EXPECT_EQ(list.str(), "2:x\n\"main.asm\",2 : Expecting label or opcode.\n");
-    EXPECT_EQ(run.LineNumber, 2);
+    EXPECT_EQ(Listed(), "2:x\n\"main.asm\",2 : Expecting label or opcode.\n");
+    EXPECT_EQ(run.List.LineNumber(), 2);
 }
 
 TEST_F(ErrorTest, ListingOnStandardOutputGetsEachLineOnce) {
-    run.ListStream = &out;
-    run.ListToStdout = true;
+    run.List.OpenStdout(out);
     run.Error(23);
     EXPECT_EQ(out.str(), "QV65 : If without endif.\n");
 }

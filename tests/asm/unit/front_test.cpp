@@ -84,21 +84,28 @@ TEST(Collation, RanksLettersDigitsAndPunctuation) {
 
 // ---- Symbol table ----
 
-TEST_F(Front, SearchTreeReportsWhereANameBelongs) {
+TEST_F(Front, SearchTreeFindsNamesThatCollateEqual) {
     qorv::SymbolNode* node = nullptr;
     EXPECT_EQ(run.Symbols.SearchTree("a", node), qorv::TreeEmpty);
+    EXPECT_EQ(node, nullptr);
     ASSERT_EQ(run.SetIdentifier("beta", 2, qorv::SYM_LABEL, 0), 0);
     ASSERT_EQ(run.SetIdentifier("delta", 4, qorv::SYM_LABEL, 0), 0);
 
     ASSERT_EQ(run.Symbols.SearchTree("beta", node), qorv::Found);
     EXPECT_EQ(node->name, "beta");
     EXPECT_EQ(node->value, 2);
-    ASSERT_EQ(run.Symbols.SearchTree("alpha", node), qorv::InsertBefore);  // before beta
-    EXPECT_EQ(node->name, "beta");
-    ASSERT_EQ(run.Symbols.SearchTree("charlie", node), qorv::InsertBefore);  // before delta
-    EXPECT_EQ(node->name, "delta");
-    ASSERT_EQ(run.Symbols.SearchTree("zeta", node), qorv::InsertAfter);  // after delta
-    EXPECT_EQ(node->name, "delta");
+    EXPECT_EQ(run.Symbols.SearchTree("Beta", node), qorv::NotFound);  // case-sensitive
+    EXPECT_EQ(node, nullptr);
+    EXPECT_EQ(run.Symbols.SearchTree("bet", node), qorv::NotFound);
+    EXPECT_EQ(run.Symbols.SearchTree("", node), qorv::NotFound);
+
+    // Control characters all rank alike, so these two spellings are one name: the first one stays.
+    ASSERT_EQ(run.SetIdentifier("c\x01" "d", 1, qorv::SYM_SET, 0x50), 0);
+    ASSERT_EQ(run.SetIdentifier("c\x1f" "d", 2, qorv::SYM_SET, 0x50), 0);
+    EXPECT_EQ(run.Symbols.size(), 3u);
+    ASSERT_EQ(run.Symbols.SearchTree("c\x10" "d", node), qorv::Found);
+    EXPECT_EQ(node->name, "c\x01" "d");
+    EXPECT_EQ(node->value, 2);
 }
 
 TEST_F(Front, SetIdentifierResults) {
@@ -173,18 +180,32 @@ TEST_F(Front, SetValueFromAForwardReferenceIsNoKnownZero) {
     EXPECT_EQ(run.GetIdentifier("k", value), qorv::SYM_LABEL);
 }
 
-TEST_F(Front, HundredThousandNamesInSortedOrder) {
+TEST_F(Front, HundredThousandNamesInCollationOrder) {
+    // Entered in a scrambled order, with capitals and underscores that plain byte order would
+    // put elsewhere; the nodes entered first must keep their addresses while the table grows.
     char name[16];
-    for (int i = 1; i <= 100000; ++i) {
-        std::snprintf(name, sizeof name, "lbl%06d", i);
+    std::vector<int> order(100000);
+    for (int i = 0; i < 100000; ++i) order[i] = static_cast<int>((i * 7919L) % 100000);
+    const char* prefixes[] = {"L", "l", "_"};
+    for (int i : order) {
+        std::snprintf(name, sizeof name, "%sbl%06d", prefixes[i % 3], i);
         ASSERT_EQ(run.SetIdentifier(name, i, qorv::SYM_LABEL, 0), 0);
     }
+    const qorv::SymbolNode* first = run.Symbols.Find("Lbl000000");
+    ASSERT_NE(first, nullptr);
     ASSERT_EQ(run.Symbols.size(), 100000u);
-    int expected = 1;
-    for (const auto& entry : run.Symbols) ASSERT_EQ(entry.second.value, expected++);
+    const auto& sorted = run.Symbols.InOrder();
+    ASSERT_EQ(sorted.size(), 100000u);
+    for (size_t i = 0; i + 1 < sorted.size(); ++i)
+        ASSERT_LT(qorv::strcmpxyz(sorted[i]->name, sorted[i + 1]->name), 0) << i;
+    EXPECT_EQ(sorted.front(), first);
+    EXPECT_EQ(sorted.back()->name, "_bl099998");
     int32_t value = 0;
-    EXPECT_EQ(run.GetIdentifier("lbl054321", value), qorv::SYM_LABEL);
-    EXPECT_EQ(value, 54321);
+    EXPECT_EQ(run.GetIdentifier("lbl054322", value), qorv::SYM_LABEL);
+    EXPECT_EQ(value, 54322);
+    // A name entered after the walk shows up in the next one.
+    EXPECT_EQ(run.GetIdentifier("Later", value), qorv::SYM_UNDEFINED);
+    EXPECT_EQ(run.Symbols.InOrder().size(), 100001u);
 }
 
 TEST_F(Front, CheckLabelsReportsUndefinedNamesAndWritesTheDebugSymbols) {
