@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "debuginfo.h"
+#include "directives.h"
 #include "errors.h"
 #include "grammar_codes.h"
 #include "memory.h"
@@ -155,8 +156,10 @@ public:
     int EmitW(int value);
     int EmitL(int32_t value);
     int Emit(int value);
-    int SetMemSize(int arg);
     void PrintUsageMap(int32_t size);
+    // The location counters of the segments not in use, and the end directive's start address.
+    uint16_t CodeLocation = 0, DataLocation = 0, BSSLocation = 0;
+    uint16_t StartAddress = 0xFFFF;
 
     // ---- Source input (file.cpp) ----
     std::vector<SourceFrame> FileStack;  // at most 20 frames
@@ -237,28 +240,8 @@ public:
     int Unary(int op);
     static size_t ConvertString(std::string& text);
 
-    // ---- Data directives (data.cpp) ----
-    uint8_t StringCharMap[256] = {};
-    int ByteList(int arg);
-    int WordList(int arg);
-    int DefSpace(int arg);
-    int CharMap(int arg);
-    // Included data files (the include directive's .bin, .s19 and .hex files).
-    int LoadBinary(const std::string& name);
-    int LoadRecords(const std::string& name);  // S-records and Intel hex: one reader for both
-
-    // ---- Location, segment and listing-control directives (directives.cpp) ----
-    uint16_t CodeLocation = 0, DataLocation = 0, BSSLocation = 0;
-    uint16_t StartAddress = 0xFFFF;
-    int Org(int arg);
-    int Segment(int arg);
-    int End(int arg);
-    int Equate(int arg);
-    int Include(int arg);
-    int ListCtl(int arg);
-    int Optimize(int arg);
-    int Nop(int arg);
-    int Return(int arg);
+    // ---- Data directives (directives.h, data.cpp) ----
+    uint8_t StringCharMap[256] = {};  // the cmap directive's character map of string data
 
     // ---- Macros (macro.cpp) ----
     int BuildMacro(int arg);
@@ -305,9 +288,6 @@ private:
     int ScanString();
     int ScanIdentifier(int mode);
     int ScanOperator(int cls);
-
-    // Data directives
-    int EmitZeros(int32_t count);              // stops early once an emission error is pending
 
     // Macros
     // Reads names separated by commas to the end of the line (a trailing comma is accepted).
