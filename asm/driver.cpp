@@ -368,7 +368,7 @@ void Run::RunPass() {
     macroID = 1;
     ListBeenOn = 0;
     Marker = 0;
-    CharMap(0);  // the identity character map
+    CharMap(*this, 0);  // the identity character map
     QuickParser();
 }
 

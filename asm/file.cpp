@@ -315,7 +315,7 @@ int Run::IncludeSearch(const std::string& name) {
             std::string extension = dot == std::string::npos ? std::string() : candidate.substr(dot);
             if (extension == ".bin" || extension == ".s19" || extension == ".hex") {
                 if (Opt.Verbose && !Opt.Quiet) Err << "\rReading from file \"" << candidate << "\"\n";
-                return extension == ".bin" ? LoadBinary(candidate) : LoadRecords(candidate);
+                return extension == ".bin" ? LoadBinary(*this, candidate) : LoadRecords(*this, candidate);
             }
             // A file that cannot be opened was reported; the statement fails as well.
             return PushFile(candidate) == Pushed ? NoError : SyntaxError;

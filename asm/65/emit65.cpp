@@ -348,7 +348,7 @@ int BitBranch(Run& run, int isSet) {
 
 // rmb expression (reserve space, every variant) | rmb bit , zero-page address;  smb bit , address
 int BitInstr(Run& run, int isSet) {
-    if (!isSet && run.Marker == OperandCount::OneOperand) return run.DefSpace(0);
+    if (!isSet && run.Marker == OperandCount::OneOperand) return DefSpace(run, 0);
     if (run.Opt.ExtInstr != k65SC02) return SyntaxError;
     run.Cycles = 5;
     Operand address(run.DataStack.Pop());

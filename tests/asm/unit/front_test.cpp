@@ -159,24 +159,24 @@ TEST_F(Front, SetValueFromAForwardReferenceIsNoKnownZero) {
     int32_t value = -1;
     run.Label = "scr";
     run.DataStack.Push(KIND_UNDEFINED, 0);
-    EXPECT_EQ(run.Equate(1), 0);
+    EXPECT_EQ(qorv::Equate(run, 1), 0);
     EXPECT_EQ(run.GetIdentifier("scr", value), qorv::SYM_UNDEFINED);
     EXPECT_EQ(value, 0);
     EXPECT_EQ(run.Symbols.Find("scr")->type, qorv::SYM_SET);  // defined: not an undefined-name error
     // A later definition with a value ends the wait, whether set or a label.
     run.DataStack.Push(KIND_NUMBER, 5);
-    EXPECT_EQ(run.Equate(1), 0);
+    EXPECT_EQ(qorv::Equate(run, 1), 0);
     EXPECT_EQ(run.GetIdentifier("scr", value), qorv::SYM_SET);
     EXPECT_EQ(value, 5);
     run.DataStack.Push(KIND_UNDEFINED, 0);
-    EXPECT_EQ(run.Equate(1), 0);
+    EXPECT_EQ(qorv::Equate(run, 1), 0);
     EXPECT_EQ(run.SetIdentifier("scr", 0x1000, qorv::SYM_LABEL, 5), 0);
     EXPECT_EQ(run.GetIdentifier("scr", value), qorv::SYM_LABEL);
     EXPECT_EQ(value, 0x1000);
     // equ keeps its placeholder; pass 2 reports the difference as a phase error.
     run.Label = "k";
     run.DataStack.Push(KIND_UNDEFINED, 0);
-    EXPECT_EQ(run.Equate(0), 0);
+    EXPECT_EQ(qorv::Equate(run, 0), 0);
     EXPECT_EQ(run.GetIdentifier("k", value), qorv::SYM_LABEL);
 }
 

@@ -302,7 +302,7 @@ TEST(KeywordTable, FindsEveryKindOfRow) {
     EXPECT_EQ(assign->start, T_START_EXPRESSION);
     EXPECT_EQ(assign->labelRule, 2);
     EXPECT_EQ(assign->argument, 1);
-    EXPECT_TRUE(assign->action == &Method<&Run::Equate>);
+    EXPECT_TRUE(assign->action == &Equate);
 
     for (const char* missing : {"", "a", "ld", "ldaa", "zzz", "LDA", "Lda"}) EXPECT_EQ(run.FindKeyword(missing), nullptr) << missing;
 }
