@@ -95,7 +95,7 @@ Next Statement(Run& run, int token) {
         return Next::List;
     }
     run.Feed = entry->start;
-    if (run.Feed == T_START_STRUCT) run.StructBusy = 1;
+    if (run.Feed == T_START_STRUCT) run.Structure.SetBusy(true);
     run.specialIfMode = entry->conditional;
     if (entry->cycles != 0) {
         run.symType += InstructionLine;
@@ -114,7 +114,7 @@ Next Statement(Run& run, int token) {
         // An emission error is reported once, also when the action returned it.
         if (run.Overwrite != 0) run.Error(run.Overwrite);
     } else {
-        run.StructBusy = 0;  // a failed statement ends a structure definition
+        run.Structure.SetBusy(false);  // a failed statement ends a structure definition
     }
     return Next::DefineLabel;
 }

@@ -22,6 +22,7 @@
 #include "grammar_codes.h"
 #include "memory.h"
 #include "options.h"
+#include "struct.h"
 #include "symbols.h"
 #include "values.h"
 
@@ -248,15 +249,14 @@ public:
     // The argument text of a macro call: the arguments separated by 0x1F, from the rest of the line.
     std::string MacroCallText(const char* rest);
 
-    // ---- Structures (struct.cpp) ----
-    int StructBusy = 0;
-    uint16_t StructOffset = 0, StructValue = 0;
-    std::string StructName;
-    int StartStruct(int arg);
-    int AddStruct(int arg);
-    int PadStruct(int arg);
-    int StopStruct(int arg);
-    int EndStruct(int arg);
+    // ---- Structures (struct.h, struct.cpp) ----
+    StructureDefinition Structure;
+    // The grammar's structure actions as routines of the run, the form its generated action
+    // table names them in.
+    int StartStruct(int arg) { return qorv::StartStruct(*this, arg); }
+    int AddStruct(int arg) { return qorv::AddStruct(*this, arg); }
+    int PadStruct(int arg) { return qorv::PadStruct(*this, arg); }
+    int StopStruct(int arg) { return qorv::StopStruct(*this, arg); }
 
 private:
     // The sections' own helpers.
@@ -295,9 +295,6 @@ private:
     // Adds one body line to the stored text; sets ended at endm.
     int AddBodyLine(std::string& text, const std::vector<std::string>& params,
                     std::vector<std::string>& locals, bool& ended);
-
-    // Structures
-    void ListStruct(bool withValue);
 };
 
 // Runs the command-line program in-process with the given arguments (without the program

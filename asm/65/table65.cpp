@@ -131,7 +131,7 @@ constexpr KeywordEntry LookupTable[] = {
     Row("stc",    Blank,         Method<&Run::Emit>,         0x38,   2),
     Row("std",    Blank,         Method<&Run::Emit>,         0xF8,   2),
     Row("sti",    Blank,         Method<&Run::Emit>,         0x78,   2),
-    Row("struct", Struct,        Method<&Run::EndStruct>,    0x00,   0, NoLabel),
+    Row("struct", Struct,        EndStruct,                  0x00,   0, NoLabel),
     Row("stx",    Address,       AddressStx,                 0x82,   2),
     Row("sty",    Address,       AddressSty,                 0x80,   2),
     Row("stz",    Address,       AddressStz,                 0x90,   2),
