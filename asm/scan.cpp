@@ -132,7 +132,7 @@ int Run::Scanner(int mode) {
     return lastToken;
 }
 
-int Run::EndOfLine() const { return StructBusy ? T_NEWLINE2 : T_NEWLINE; }
+int Run::EndOfLine() const { return Structure.Busy() ? T_NEWLINE2 : T_NEWLINE; }
 
 int Run::PushToken(int code, EntryKind kind, int32_t value, std::string text) {
     // A value that no longer fits on the stack is reported here; the parser sees the error count
@@ -147,7 +147,7 @@ int Run::NextToken(int mode) {
     if (Feed != 0) {
         int start = Feed;
         Feed = 0;
-        if (start == T_START_STRUCT) StructBusy = 1;
+        if (start == T_START_STRUCT) Structure.SetBusy(true);
         return start;
     }
     if (*input == 0) {
@@ -249,11 +249,11 @@ int Run::ScanIdentifier(int mode) {
         int middle = (low + high) / 2;
         int order = CompareFunction(Identifier, T_symbol[middle]);
         if (order == 0) {
-            if (!StructBusy) return IsOperandWord(middle) ? middle : T_IDENTIFIER;
+            if (!Structure.Busy()) return IsOperandWord(middle) ? middle : T_IDENTIFIER;
             if (!IsOperandWord(middle)) return middle;
             // An operand word cannot stand in a structure definition; it ends the definition.
             Error(InvalidMnemonic);
-            StructBusy = 0;
+            Structure.SetBusy(false);
             return T_NEWLINE;
         }
         if (order < 0) high = middle - 1;
@@ -261,7 +261,7 @@ int Run::ScanIdentifier(int mode) {
     }
 
     if (mode == 1 || LabelColumn) return T_IDENTIFIER;
-    if (StructBusy) return PushToken(T_IDENTIFIER, KIND_STRING, 0, std::string(Identifier, length));
+    if (Structure.Busy()) return PushToken(T_IDENTIFIER, KIND_STRING, 0, std::string(Identifier, length));
     int32_t value;
     int type = GetIdentifier(std::string_view(Identifier, length), value);
     if (type == SYM_UNDEFINED) {

@@ -351,7 +351,7 @@ TEST_F(Front, ScannerKeywords) {
 TEST_F(Front, StructureMode) {
     run.Feed = qorv::T_START_STRUCT;
     EXPECT_EQ(run.Scanner(0), qorv::T_START_STRUCT);
-    EXPECT_EQ(run.StructBusy, 1);
+    EXPECT_TRUE(run.Structure.Busy());
     EXPECT_EQ(run.Feed, 0);
     EXPECT_EQ(Tokens(" db count"), (std::vector<int>{44, 5}));
     EXPECT_EQ(Stack(), std::vector<std::string>{"'count'"});  // a name, not a value
@@ -366,7 +366,7 @@ TEST_F(Front, StructureMode) {
     SetLine(" db hi");
     EXPECT_EQ(run.Scanner(0), 44);
     EXPECT_EQ(run.Scanner(0), qorv::T_NEWLINE);
-    EXPECT_EQ(run.StructBusy, 0);
+    EXPECT_FALSE(run.Structure.Busy());
     EXPECT_EQ(run.NumErrors, 1u);
     EXPECT_EQ(out.str(), "QV65 : Invalid mnemonic.\n");
 }
