@@ -62,7 +62,7 @@ int EmitZeros(Run& run, int32_t count) {
 
 // db byteitem {, byteitem};  fcb expr {, expr};  fcc string
 int ByteList(Run& run, int) {
-    run.symType |= ByteData;
+    run.Line.symType |= ByteData;
     for (int i = 0; i < run.DataStack.Size(); ++i) {
         StackEntry& entry = run.DataStack[i];
         if (entry.kind == KIND_STRING) {
@@ -81,7 +81,7 @@ int ByteList(Run& run, int) {
 
 // dw/fcw/fdb expr {, expr} (argument 0);  dd expr {, expr} (argument 1)
 int WordList(Run& run, int isLong) {
-    run.symType |= isLong ? LongData : WordData;
+    run.Line.symType |= isLong ? LongData : WordData;
     for (int i = 0; i < run.DataStack.Size(); ++i) {
         const StackEntry& entry = run.DataStack[i];
         int32_t value = entry.kind == KIND_UNDEFINED ? 0 : entry.value;
@@ -108,7 +108,7 @@ int DefSpace(Run& run, int isAlign) {
         }
         return EmitZeros(run, (boundary - run.LocationCounter % boundary) % boundary);
     }
-    run.symType |= ByteData;
+    run.Line.symType |= ByteData;
     Operand op(run.DataStack.Pop());
     if (!op.known) return UndefinedLabel;  // a reserved size must be known in pass 1
     if (op.value < 1 || op.value > 65535) return OutOfRange;

@@ -27,9 +27,9 @@ int Org(Run& run, int) {
     if (value < -32768 || value > 65535) return OutOfRange;
     uint16_t origin = static_cast<uint16_t>(value);
     if (run.Pass == 0 && run.Memory.IsUsed(origin)) return InvalidOrigin;
-    run.HasLabel = 1;
+    run.Line.HasLabel = 1;
     run.LocationCounter = origin;
-    run.LabelValue = static_cast<int16_t>(origin);
+    run.Line.LabelValue = static_cast<int16_t>(origin);
     if (run.MemSize != 0 && origin >= run.MemSize && run.CurrSegment != BssSegment) return OutsideMemory;
     return NoError;
 }
@@ -54,8 +54,8 @@ int End(Run& run, int) {
         if (value < -32767 || value > 65535) return OutOfRange;
     }
     run.StartAddress = static_cast<uint16_t>(value);
-    run.HasLabel = 1;
-    run.LabelValue = run.StartAddress;
+    run.Line.HasLabel = 1;
+    run.Line.LabelValue = run.StartAddress;
     return NoError;
 }
 
@@ -64,12 +64,12 @@ int Equate(Run& run, int kind) {
     const StackEntry operand = run.DataStack.Pop();
     const int32_t value = operand.value;                  // a value not known in this pass counts as 0
     const bool known = operand.kind == KIND_NUMBER;
-    run.HasLabel = 1;
-    run.LabelValue = value;
-    int result = run.SetIdentifier(run.Label, value, kind == FixedValue ? SYM_LABEL : SYM_SET, Constant);
+    run.Line.HasLabel = 1;
+    run.Line.LabelValue = value;
+    int result = run.SetIdentifier(run.Line.Label, value, kind == FixedValue ? SYM_LABEL : SYM_SET, Constant);
     // A set value from a forward reference is no known 0: code sized on it in pass 1 would be cut
     // to zero page, and pass 2 would repeat that size with the final address.
-    if (result == NoError && kind == SetValue && !known) run.Symbols.Find(run.Label)->pending = true;
+    if (result == NoError && kind == SetValue && !known) run.Symbols.Find(run.Line.Label)->pending = true;
     // A phase error too: a constant whose pass-2 value differs would otherwise keep its pass-1
     // value silently.
     return result;
@@ -126,7 +126,7 @@ int Nop(Run& run, int arg) {
         count = operand.value;
         if (count < -32768 || count > 65535 || static_cast<int16_t>(count) <= 0) return OutOfRange;
     }
-    run.Cycles = count > 99 ? 99 : std::min(count * run.Cycles, 99);
+    run.Line.Cycles = count > 99 ? 99 : std::min(count * run.Line.Cycles, 99);
     for (int32_t i = 0; i < count && run.EmitB(arg) == NoError; ++i) {
     }
     return run.Overwrite;

@@ -22,6 +22,7 @@
 #include "grammar_codes.h"
 #include "memory.h"
 #include "options.h"
+#include "qparser.h"
 #include "struct.h"
 #include "symbols.h"
 #include "values.h"
@@ -71,11 +72,6 @@ struct SourceFrame {
     int FileIndex = 0;                        // -1 marks a macro expansion
     int conditionDepth = 0;                   // ConditionSP when pushed
     bool midLine = false;                     // the last line was cut at 251 characters
-};
-
-struct ConditionFrame {
-    int32_t line = 0;
-    int active = 1;
 };
 
 class Run;
@@ -185,20 +181,9 @@ public:
     bool NestingAbandoned = false;
     void DropFrame();
 
-    // ---- Statement loop and conditionals (qparser.cpp) ----
-    std::string Label;
-    int HasLabel = 0;
-    int32_t LabelValue = 0;
-    int symType = 0;
-    int Cycles = 0;
-    int specialIfMode = 0;
-    bool inMacroLine = false;
-    ConditionFrame ConditionStack[10];
-    int ConditionSP = 0, NestedIfs = 0;
-    void QuickParser();
-    int PushIf(int arg);
-    int Else(int arg);
-    int Endif(int arg);
+    // ---- Statement loop and conditionals (qparser.h, qparser.cpp) ----
+    LineState Line;           // the statement being assembled
+    Conditionals Conditions;  // the open if blocks
 
     // ---- Symbols (symbols.h, tree.cpp) ----
     SymbolTree Symbols;
