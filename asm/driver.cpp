@@ -356,7 +356,7 @@ void Run::PassTwo(bool listedInPassOne) {
     Opt.Listing = Opt.Pass2Listing;
     CurrSegment = CodeSegment;
     CodeLocation = DataLocation = BSSLocation = 0;
-    ConditionSP = NestedIfs = 0;
+    Conditions.Reset();
     NumErrors = 0;
     if (Opt.NoOpt == -1) Opt.NoOpt = 0;
     TotalCount = 0;
@@ -369,7 +369,7 @@ void Run::RunPass() {
     ListBeenOn = 0;
     Marker = 0;
     CharMap(*this, 0);  // the identity character map
-    QuickParser();
+    QuickParser(*this);
 }
 
 int Run::Main(const std::vector<std::string>& args) {

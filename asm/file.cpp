@@ -106,7 +106,7 @@ PushStatus Run::PushFile(const std::string& name, const std::string& path) {
     if (std::string_view(*frame.text).substr(0, ByteOrderMark.size()) == ByteOrderMark)
         frame.position = ByteOrderMark.size();
     frame.FileIndex = FileCounter++;
-    frame.conditionDepth = ConditionSP;
+    frame.conditionDepth = Conditions.Level();
     FileStack.push_back(std::move(frame));
 
     if (Pass == 0) DebugFile.AddFileName(name);
@@ -125,7 +125,7 @@ PushStatus Run::PushMacro(const std::string& name, const char* body, const std::
     frame.params = params;
     frame.block = macroID++;
     frame.FileIndex = -1;
-    frame.conditionDepth = ConditionSP;
+    frame.conditionDepth = Conditions.Level();
     FileStack.push_back(std::move(frame));
     return Pushed;
 }
@@ -133,12 +133,8 @@ PushStatus Run::PushMacro(const std::string& name, const char* body, const std::
 // exitm; also the end of an expansion.
 int Run::PopMacro(int) {
     if (FileStack.empty() || FileStack.back().FileIndex != -1) return OutsideMacro;
-    // Conditionals left open inside the expansion close with it. The call was made in an
-    // active block, so no skipped if of the caller can still be counted in NestedIfs.
-    if (ConditionSP > FileStack.back().conditionDepth) {
-        ConditionSP = FileStack.back().conditionDepth;
-        NestedIfs = 0;
-    }
+    // Conditionals left open inside the expansion close with it.
+    Conditions.CloseTo(FileStack.back().conditionDepth);
     DropFrame();
     return NoError;
 }

@@ -51,7 +51,7 @@ void Run::Center(const std::string& text) {
 }
 
 void Run::PrintLine() {
-    if (inMacroLine && !Opt.macroExpand) {
+    if (Line.inMacroLine && !Opt.macroExpand) {
         NeedListing = 0;
         return;
     }
@@ -63,14 +63,14 @@ void Run::PrintLine() {
     const size_t room = static_cast<size_t>(std::max(0, Opt.Width - Opt.LeftOffset));
     if (text.size() > room) text.resize(room);
     const char* cycleFiller = Opt.ShowCycles ? "     " : "";
-    const char mark = inMacroLine ? '>' : ' ';
+    const char mark = Line.inMacroLine ? '>' : ' ';
 
     char head[64];
-    if (HasLabel) {
+    if (Line.HasLabel) {
         // Values that fit 16 bits (-1 shows as ffff) take four digits, others eight.
-        const uint32_t value = LabelValue >= -32768 && LabelValue <= 65535
-                                   ? static_cast<uint32_t>(LabelValue) & 0xFFFF
-                                   : static_cast<uint32_t>(LabelValue);
+        const uint32_t value = Line.LabelValue >= -32768 && Line.LabelValue <= 65535
+                                   ? static_cast<uint32_t>(Line.LabelValue) & 0xFFFF
+                                   : static_cast<uint32_t>(Line.LabelValue);
         if (value >> 16)
             std::snprintf(head, sizeof head, "%08x =             %s%c", static_cast<unsigned>(value), cycleFiller, mark);
         else
@@ -82,7 +82,7 @@ void Run::PrintLine() {
     std::string line;
     line.reserve(64 + text.size());
     const bool bss = CurrSegment == BssSegment;
-    if (ByteCount > 0 || !Label.empty()) {
+    if (ByteCount > 0 || !Line.Label.empty()) {
         std::snprintf(head, sizeof head, "%04x %c ", LocationCounter, bss ? '=' : ':');
         line += head;
     } else {
@@ -100,10 +100,10 @@ void Run::PrintLine() {
         line += ByteCount > 8 ? std::string("..") : std::string(2 * (8 - shown), ' ');
     }
     if (Opt.ShowCycles) {
-        if (Cycles == 0) line += "     ";
-        else if (Cycles == 99) line += " [  ]";
+        if (Line.Cycles == 0) line += "     ";
+        else if (Line.Cycles == 99) line += " [  ]";
         else {
-            std::snprintf(head, sizeof head, " [%2d]", Cycles);
+            std::snprintf(head, sizeof head, " [%2d]", Line.Cycles);
             line += head;
         }
     }

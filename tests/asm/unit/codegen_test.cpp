@@ -65,7 +65,7 @@ protected:
         run.LocationCounter = at;
         run.ByteCount = 0;
         run.Overwrite = 0;
-        run.Cycles = cycles;
+        run.Line.Cycles = cycles;
         run.Marker = marker;
         run.SizeFlag = size;
         Stack(values);
@@ -229,7 +229,7 @@ TEST_F(Codegen, InstructionFormsRangesVariantsAndCycles) {
         run.Opt.ExtInstr = c.variant;
         EXPECT_EQ(Do(c.action, c.base, c.marker, c.operands, 0x1000, c.baseCycles, c.size), c.error);
         EXPECT_EQ(Emitted(), c.bytes);
-        EXPECT_EQ(run.Cycles, c.cycles);
+        EXPECT_EQ(run.Line.Cycles, c.cycles);
     }
 }
 
@@ -257,7 +257,7 @@ TEST_F(Codegen, BranchesReachAndPageCrossing) {
         SCOPED_TRACE(c.source);
         EXPECT_EQ(Do(&qorv::Branch, 0xF0, 0, {c.target}, c.at, 3), c.error);
         EXPECT_EQ(Emitted(), c.bytes);
-        EXPECT_EQ(run.Cycles, c.cycles);
+        EXPECT_EQ(run.Line.Cycles, c.cycles);
     }
     run.MemSize = 0x1000;
     EXPECT_EQ(Do(&qorv::Branch, 0xD0, 0, {N(0x1000)}, 0x0FF0, 3), kRange);
@@ -309,7 +309,7 @@ TEST_F(Codegen, JumpFormsAndPass1Optimisation) {
         run.Opt.NoOpt = c.noOpt;
         EXPECT_EQ(Do(&qorv::Jump, c.isBra, c.marker, {c.target}, 0x1020, 3), c.error);
         EXPECT_EQ(Emitted(), c.bytes);
-        EXPECT_EQ(run.Cycles, c.cycles);
+        EXPECT_EQ(run.Line.Cycles, c.cycles);
     }
 }
 
@@ -347,7 +347,7 @@ TEST_F(Codegen, BitInstructions) {
     // bbs 7,$80,* : $80 + 7*$10 + $0F, the address, * - (* + 3) = -3
     EXPECT_EQ(Do(&qorv::BitBranch, 1, 0, {N(7), N(0x80), N(0x1000)}, 0x1000, 5), 0);
     EXPECT_EQ(Emitted(), (Bytes{0xFF, 0x80, 0xFD}));
-    EXPECT_EQ(run.Cycles, 5);
+    EXPECT_EQ(run.Line.Cycles, 5);
     // bbr 3,$10,target: 3*$10 + $0F; $1083 - $1003 = $80 is one too far
     EXPECT_EQ(Do(&qorv::BitBranch, 0, 0, {N(3), N(0x10), N(0x1082)}, 0x1000, 5), 0);
     EXPECT_EQ(Emitted(), (Bytes{0x3F, 0x10, 0x7F}));
@@ -355,14 +355,14 @@ TEST_F(Codegen, BitInstructions) {
     EXPECT_EQ(Emitted(), (Bytes{0x3F, 0x10, 0xFD}));
     EXPECT_EQ(Do(&qorv::BitBranch, 0, 0, {U(), U(), U()}, 0x1000, 5), 0);
     EXPECT_EQ(Emitted(), (Bytes{0x0F, 0x00, 0xFD}));
-    EXPECT_EQ(run.Cycles, 6);  // the undefined target reads as 0, on another page
+    EXPECT_EQ(run.Line.Cycles, 6);  // the undefined target reads as 0, on another page
     EXPECT_EQ(Do(&qorv::BitBranch, 0, 0, {N(8), N(0x10), N(0x1000)}, 0x1000, 5), kRange);
     EXPECT_EQ(Do(&qorv::BitBranch, 0, 0, {N(0), N(0x100), N(0x1000)}, 0x1000, 5), kRange);
     EXPECT_EQ(Emitted(), Bytes{});
     // rmb 7,$20 / smb 0,$20
     EXPECT_EQ(Do(&qorv::BitInstr, 0, kTwo, {N(7), N(0x20)}, 0x1000, 0), 0);
     EXPECT_EQ(Emitted(), (Bytes{0x77, 0x20}));
-    EXPECT_EQ(run.Cycles, 5);
+    EXPECT_EQ(run.Line.Cycles, 5);
     EXPECT_EQ(Do(&qorv::BitInstr, 1, kTwo, {N(0), N(0x20)}, 0x1000, 5), 0);
     EXPECT_EQ(Emitted(), (Bytes{0x87, 0x20}));
     EXPECT_EQ(Do(&qorv::BitInstr, 1, kTwo, {N(-1), N(0x20)}, 0x1000, 5), kRange);
@@ -437,10 +437,10 @@ TEST_F(Codegen, ByteAndWordLists) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
-        run.symType = 0x10;  // a label in the data segment
+        run.Line.symType = 0x10;  // a label in the data segment
         EXPECT_EQ(Do(c.action, c.argument, 0, c.items), c.error);
         EXPECT_EQ(Emitted(), c.bytes);
-        EXPECT_EQ(run.symType, 0x10 + c.kind);
+        EXPECT_EQ(run.Line.symType, 0x10 + c.kind);
     }
 }
 

@@ -145,7 +145,7 @@ TEST_F(Front, GetIdentifierEntersUnknownNamesWithTheMainFileLine) {
     EXPECT_EQ(run.Symbols.Find("later")->value, 30);  // the first reference counts
 
     // In a condition an unknown name reads as a defined 0 and is not entered.
-    run.specialIfMode = 1;
+    run.Line.specialIfMode = 1;
     EXPECT_EQ(run.GetIdentifier("FLAG", value), qorv::SYM_LABEL);
     EXPECT_EQ(value, 0);
     EXPECT_EQ(run.Symbols.Find("FLAG"), nullptr);
@@ -157,7 +157,7 @@ TEST_F(Front, GetIdentifierEntersUnknownNamesWithTheMainFileLine) {
 
 TEST_F(Front, SetValueFromAForwardReferenceIsNoKnownZero) {
     int32_t value = -1;
-    run.Label = "scr";
+    run.Line.Label = "scr";
     run.DataStack.Push(KIND_UNDEFINED, 0);
     EXPECT_EQ(qorv::Equate(run, 1), 0);
     EXPECT_EQ(run.GetIdentifier("scr", value), qorv::SYM_UNDEFINED);
@@ -174,7 +174,7 @@ TEST_F(Front, SetValueFromAForwardReferenceIsNoKnownZero) {
     EXPECT_EQ(run.GetIdentifier("scr", value), qorv::SYM_LABEL);
     EXPECT_EQ(value, 0x1000);
     // equ keeps its placeholder; pass 2 reports the difference as a phase error.
-    run.Label = "k";
+    run.Line.Label = "k";
     run.DataStack.Push(KIND_UNDEFINED, 0);
     EXPECT_EQ(qorv::Equate(run, 0), 0);
     EXPECT_EQ(run.GetIdentifier("k", value), qorv::SYM_LABEL);

@@ -211,13 +211,23 @@ TEST_F(InputTest, SubstitutionBeyond251CharactersContinuesOnTheNextLine) {
 TEST_F(InputTest, PopMacroRestoresConditionDepth) {
     ASSERT_EQ(run.PushFile(Write("main.asm", "x\n")), Pushed);
     EXPECT_EQ(run.PopMacro(0), 27) << "exitm outside an expansion";
-    run.ConditionSP = 1;
+    const auto If = [&](int value) {
+        run.DataStack.Push(qorv::KIND_NUMBER, value);
+        return qorv::PushIf(run, 0);
+    };
+    ASSERT_EQ(If(1), 0);
     ASSERT_EQ(run.PushMacro("m", "a\nb\n", ""), Pushed);
-    run.ConditionSP = 3;  // two ifs left open inside the expansion, one of them skipped
-    run.NestedIfs = 1;
+    // Left open inside the expansion: two blocks, and an if skipped inside the false one.
+    ASSERT_EQ(If(1), 0);
+    ASSERT_EQ(If(0), 0);
+    ASSERT_EQ(If(1), 0);
+    EXPECT_EQ(run.Conditions.Level(), 3);
     EXPECT_EQ(run.PopMacro(0), 0);
-    EXPECT_EQ(run.ConditionSP, 1);
-    EXPECT_EQ(run.NestedIfs, 0);
+    EXPECT_EQ(run.Conditions.Level(), 1);
+    EXPECT_TRUE(run.Conditions.Active());
+    // No skipped if is left counted: the caller's endif closes the caller's block.
+    EXPECT_EQ(qorv::Endif(run, 0), 0);
+    EXPECT_EQ(run.Conditions.Level(), 0);
     EXPECT_EQ(run.FileStack.size(), 1u);
 }
 
