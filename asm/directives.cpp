@@ -113,7 +113,7 @@ int ListCtl(Run& run, int control) {
 
 // opt | noopt
 int Optimize(Run& run, int setting) {
-    if (run.Opt.NoOpt != 1) run.Opt.NoOpt = setting;  // -n keeps optimisation off for the whole run
+    if (run.Opt.NoOpt != OptimiseNever) run.Opt.NoOpt = setting;
     return NoError;
 }
 
@@ -126,7 +126,8 @@ int Nop(Run& run, int arg) {
         count = operand.value;
         if (count < -32768 || count > 65535 || static_cast<int16_t>(count) <= 0) return OutOfRange;
     }
-    run.Line.Cycles = count > 99 ? 99 : std::min(count * run.Line.Cycles, 99);
+    constexpr int unshown = LineState::UnshownCycles;
+    run.Line.Cycles = count > unshown ? unshown : std::min(count * run.Line.Cycles, unshown);
     for (int32_t i = 0; i < count && run.EmitB(arg) == NoError; ++i) {
     }
     return run.Overwrite;

@@ -11,8 +11,9 @@ class Run;
 
 // The list directives' argument.
 enum ListControl : int { ListOff = 0, ListOn = 1, PageBreak = 2, ListTitle = 3 };
-// The opt and noopt directives' argument: the value of Options::NoOpt they set.
-enum Optimisation : int { OptimiseOn = 0, OptimiseOff = -1 };
+// Values of Options::NoOpt: the opt and noopt directives set the first two (their argument);
+// -n sets the third, which they leave alone.
+enum Optimisation : int { OptimiseOn = 0, OptimiseOff = -1, OptimiseNever = 1 };
 // The equates' argument.
 enum EquateKind : int { FixedValue = 0, SetValue = 1 };
 

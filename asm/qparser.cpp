@@ -111,7 +111,7 @@ Next Statement(Run& run, int token) {
             if (result != run.Overwrite) run.Error(result);
         }
         // An emission error is reported once, also when the action returned it.
-        if (run.Overwrite != 0) run.Error(run.Overwrite);
+        if (run.Overwrite != NoError) run.Error(run.Overwrite);
     } else {
         run.Structure.SetBusy(false);  // a failed statement ends a structure definition
     }

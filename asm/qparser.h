@@ -19,6 +19,8 @@ int Endif(Run& run, int);
 // The statement being assembled, reset before every line: what its label, keyword and encoder
 // leave for the label's definition and the listing.
 struct LineState {
+    static constexpr int UnshownCycles = 99;  // a count the listing cannot show: "[  ]"
+
     std::string Label;         // the name in the label column; empty when none
     int HasLabel = 0;          // the directive set LabelValue itself (org, end, equates): the
                                // loop does not define the label at the location counter

@@ -3,11 +3,14 @@
 // A `Run` is the context of one run of the assembler, the one object tests create: everything
 // the run owns lives in it, so several runs in one process never see each other's state. Its
 // parts with state of their own are components with small interfaces: the value stack
-// (values.h), the memory image (memory.h), the symbol tree (symbols.h) and the debug information
-// file (debuginfo.h); the settings of the run are one Options (options.h). The 6502's keyword
-// actions are functions of the run (65/cpu65.h), the output writers too (output.h); the generic
-// directives and the grammar's actions are routines of the run. The rest is grouped below by the
-// file that implements it. Members keep the names the routines are documented under.
+// (values.h), the memory image (memory.h), the symbol tree (symbols.h), the debug information
+// file (debuginfo.h), the open if blocks (Conditionals, qparser.h) and the structure being
+// defined (struct.h). The settings of the run are one Options (options.h), the statement being
+// assembled one LineState (qparser.h). Keyword actions are free functions of the run: the
+// 6502's (65/cpu65.h), the generic directives (directives.h), the conditionals (qparser.h) and
+// the structure's (struct.h); so are the statement loop and the output writers (output.h). The
+// grammar's actions are routines of the run. The rest is grouped below by the file that
+// implements it. Members keep the names the routines are documented under.
 #pragma once
 
 #include <cstdint>
