@@ -101,7 +101,7 @@ void Run::PrintLine() {
     }
     if (Opt.ShowCycles) {
         if (Line.Cycles == 0) line += "     ";
-        else if (Line.Cycles == 99) line += " [  ]";
+        else if (Line.Cycles == LineState::UnshownCycles) line += " [  ]";
         else {
             std::snprintf(head, sizeof head, " [%2d]", Line.Cycles);
             line += head;
