@@ -117,15 +117,16 @@ int DefSpace(Run& run, int isAlign) {
 
 // cmap  |  cmap expr  |  cmap start , byteitem {, byteitem}
 int CharMap(Run& run, int) {
+    uint8_t* const codes = run.StringCharMap.codes;
     if (run.Marker == OperandCount::NoOperand) {
-        for (int c = 0; c < 256; ++c) run.StringCharMap[c] = static_cast<uint8_t>(c);
+        for (int c = 0; c < 256; ++c) codes[c] = static_cast<uint8_t>(c);
         return NoError;
     }
     if (run.Marker == OperandCount::OneOperand) {
         Operand op(run.DataStack.Pop());
         if (!op.known) return UndefinedLabel;
         if (op.value < -128 || op.value > 255) return OutOfRange;
-        for (uint8_t& code : run.StringCharMap) code = static_cast<uint8_t>(op.value);
+        for (int c = 0; c < 256; ++c) codes[c] = static_cast<uint8_t>(op.value);
         return NoError;
     }
     int entries = run.DataStack.Size();
@@ -147,13 +148,13 @@ int CharMap(Run& run, int) {
             // stored as written: no backslash sequences here
             for (char c : entry.text) {
                 if (position > 255) return OutOfRange;
-                run.StringCharMap[position++] = static_cast<uint8_t>(c);
+                codes[position++] = static_cast<uint8_t>(c);
             }
             continue;
         }
         if (entry.kind == KIND_UNDEFINED) return UndefinedLabel;
         if (entry.value < -128 || entry.value > 255 || position > 255) return OutOfRange;
-        run.StringCharMap[position++] = static_cast<uint8_t>(entry.value);
+        codes[position++] = static_cast<uint8_t>(entry.value);
     }
     return NoError;
 }

@@ -3,6 +3,7 @@
 // count in Marker) and returns NoError or an error.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace qorv {
@@ -36,6 +37,17 @@ int ByteList(Run& run, int arg);
 int WordList(Run& run, int isLong);
 int DefSpace(Run& run, int isAlign);
 int CharMap(Run& run, int arg);  // also resets the map to identity at the start of each pass
+// The character map of string data: the byte that db and fcc emit for each source character.
+// The cmap directive sets it (and resets it to identity at the start of each pass).
+class CharacterMap {
+public:
+    uint8_t operator[](uint8_t c) const { return codes[c]; }
+
+private:
+    friend int CharMap(Run&, int);
+    uint8_t codes[256] = {};
+};
+
 // Included data files (the include directive's .bin, .s19 and .hex files).
 int LoadBinary(Run& run, const std::string& name);
 int LoadRecords(Run& run, const std::string& name);  // S-records and Intel hex: one reader for both

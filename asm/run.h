@@ -230,7 +230,7 @@ public:
     static size_t ConvertString(std::string& text);
 
     // ---- Data directives (directives.h, data.cpp) ----
-    uint8_t StringCharMap[256] = {};  // the cmap directive's character map of string data
+    CharacterMap StringCharMap;
 
     // ---- Macros (macro.cpp) ----
     int BuildMacro(int arg);
