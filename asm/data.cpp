@@ -6,6 +6,7 @@
 #include <fstream>
 #include <vector>
 
+#include "directives.h"
 #include "run.h"
 
 namespace qorv {
@@ -50,85 +51,87 @@ bool IsDirectory(const std::string& name) {
     return std::filesystem::is_directory(name, ignored);
 }
 
-}  // namespace
-
-int Run::EmitZeros(int32_t count) {
+// Stops early once an emission error is pending.
+int EmitZeros(Run& run, int32_t count) {
     for (int32_t i = 0; i < count; ++i)
-        if (EmitB(0) != NoError) break;
-    return Overwrite;
+        if (run.EmitB(0) != NoError) break;
+    return run.Overwrite;
 }
 
+}  // namespace
+
 // db byteitem {, byteitem};  fcb expr {, expr};  fcc string
-int Run::ByteList(int) {
-    symType |= ByteData;
-    for (int i = 0; i < DataStack.Size(); ++i) {
-        StackEntry& entry = DataStack[i];
+int ByteList(Run& run, int) {
+    run.Line.symType |= ByteData;
+    for (int i = 0; i < run.DataStack.Size(); ++i) {
+        StackEntry& entry = run.DataStack[i];
         if (entry.kind == KIND_STRING) {
-            size_t length = std::min(ConvertString(entry.text), entry.text.size());
-            for (size_t k = 0; k < length; ++k) EmitB(StringCharMap[static_cast<uint8_t>(entry.text[k])]);
+            size_t length = std::min(Run::ConvertString(entry.text), entry.text.size());
+            for (size_t k = 0; k < length; ++k) run.EmitB(run.StringCharMap[static_cast<uint8_t>(entry.text[k])]);
         } else if (entry.kind == KIND_UNDEFINED) {
-            EmitB(0);
+            run.EmitB(0);
         } else {
             if (entry.value < -128 || entry.value > 255) return OutOfRange;
-            EmitB(entry.value & 0xFF);
+            run.EmitB(entry.value & 0xFF);
         }
     }
-    DataStack.Clear();
-    return Overwrite;
+    run.DataStack.Clear();
+    return run.Overwrite;
 }
 
 // dw/fcw/fdb expr {, expr} (argument 0);  dd expr {, expr} (argument 1)
-int Run::WordList(int isLong) {
-    symType |= isLong ? LongData : WordData;
-    for (int i = 0; i < DataStack.Size(); ++i) {
-        const StackEntry& entry = DataStack[i];
+int WordList(Run& run, int isLong) {
+    run.Line.symType |= isLong ? LongData : WordData;
+    for (int i = 0; i < run.DataStack.Size(); ++i) {
+        const StackEntry& entry = run.DataStack[i];
         int32_t value = entry.kind == KIND_UNDEFINED ? 0 : entry.value;
         if (isLong) {
-            EmitL(value);
+            run.EmitL(value);
             continue;
         }
         if (entry.kind == KIND_NUMBER && (value < -32768 || value > 65535)) return OutOfRange;
-        EmitW(value & 0xFFFF);
+        run.EmitW(value & 0xFFFF);
     }
-    DataStack.Clear();
-    return Overwrite;
+    run.DataStack.Clear();
+    return run.Overwrite;
 }
 
 // ds expr, rmb expr (argument 0);  align [expr] (argument 1)
-int Run::DefSpace(int isAlign) {
+int DefSpace(Run& run, int isAlign) {
     if (isAlign) {
         int32_t boundary = 2;
-        if (Marker == OperandCount::OneOperand) {
-            Operand op(DataStack.Pop());
+        if (run.Marker == OperandCount::OneOperand) {
+            Operand op(run.DataStack.Pop());
             if (!op.known) return UndefinedLabel;
             if (op.value < 2 || op.value > 65535) return OutOfRange;
             boundary = op.value;
         }
-        return EmitZeros((boundary - LocationCounter % boundary) % boundary);
+        return EmitZeros(run, (boundary - run.LocationCounter % boundary) % boundary);
     }
-    symType |= ByteData;
-    Operand op(DataStack.Pop());
+    run.Line.symType |= ByteData;
+    Operand op(run.DataStack.Pop());
     if (!op.known) return UndefinedLabel;  // a reserved size must be known in pass 1
     if (op.value < 1 || op.value > 65535) return OutOfRange;
-    return EmitZeros(op.value);
+    return EmitZeros(run, op.value);
 }
 
 // cmap  |  cmap expr  |  cmap start , byteitem {, byteitem}
-int Run::CharMap(int) {
-    if (Marker == OperandCount::NoOperand) {
-        for (int c = 0; c < 256; ++c) StringCharMap[c] = static_cast<uint8_t>(c);
+int CharMap(Run& run, int) {
+    uint8_t* const codes = run.StringCharMap.codes;
+    if (run.Marker == OperandCount::NoOperand) {
+        for (int c = 0; c < 256; ++c) codes[c] = static_cast<uint8_t>(c);
         return NoError;
     }
-    if (Marker == OperandCount::OneOperand) {
-        Operand op(DataStack.Pop());
+    if (run.Marker == OperandCount::OneOperand) {
+        Operand op(run.DataStack.Pop());
         if (!op.known) return UndefinedLabel;
         if (op.value < -128 || op.value > 255) return OutOfRange;
-        for (uint8_t& code : StringCharMap) code = static_cast<uint8_t>(op.value);
+        for (int c = 0; c < 256; ++c) codes[c] = static_cast<uint8_t>(op.value);
         return NoError;
     }
-    int entries = DataStack.Size();
-    DataStack.Clear();
-    const StackEntry& first = DataStack[0];
+    int entries = run.DataStack.Size();
+    run.DataStack.Clear();
+    const StackEntry& first = run.DataStack[0];
     int position;
     if (first.kind == KIND_STRING) {
         if (first.text.size() != 1) return OutOfRange;
@@ -140,38 +143,38 @@ int Run::CharMap(int) {
         position = first.value;
     }
     for (int i = 1; i < entries; ++i) {
-        const StackEntry& entry = DataStack[i];
+        const StackEntry& entry = run.DataStack[i];
         if (entry.kind == KIND_STRING) {
             // stored as written: no backslash sequences here
             for (char c : entry.text) {
                 if (position > 255) return OutOfRange;
-                StringCharMap[position++] = static_cast<uint8_t>(c);
+                codes[position++] = static_cast<uint8_t>(c);
             }
             continue;
         }
         if (entry.kind == KIND_UNDEFINED) return UndefinedLabel;
         if (entry.value < -128 || entry.value > 255 || position > 255) return OutOfRange;
-        StringCharMap[position++] = static_cast<uint8_t>(entry.value);
+        codes[position++] = static_cast<uint8_t>(entry.value);
     }
     return NoError;
 }
 
 // The bytes of a .bin include, at most kIncludeBudget of them.
-int Run::LoadBinary(const std::string& name) {
+int LoadBinary(Run& run, const std::string& name) {
     if (IsDirectory(name)) return FileNotFound;
     std::ifstream in(name, std::ios::binary);
     if (!in) return FileNotFound;
     std::vector<char> data(kIncludeBudget);
     in.read(data.data(), kIncludeBudget);
     if (in.bad()) return FileNotFound;
-    for (std::streamsize i = 0; i < in.gcount(); ++i) EmitB(static_cast<uint8_t>(data[i]));
-    return Overwrite;
+    for (std::streamsize i = 0; i < in.gcount(); ++i) run.EmitB(static_cast<uint8_t>(data[i]));
+    return run.Overwrite;
 }
 
 // S1 and Intel-hex data records, recognised line by line. The data keep their relative layout
 // and are relocated as a whole to the emission position: the first record goes there, and each
 // later one moves by its address distance from the end of the record before it.
-int Run::LoadRecords(const std::string& name) {
+int LoadRecords(Run& run, const std::string& name) {
     if (IsDirectory(name)) return FileNotFound;
     std::ifstream in(name, std::ios::binary);
     if (!in) return FileNotFound;
@@ -182,10 +185,10 @@ int Run::LoadRecords(const std::string& name) {
     std::string line;
     while (ReadPiece(*in.rdbuf(), line)) {
         ++lineCount;
-        if (!Opt.Quiet && (lineCount % 100 == 0 || (Opt.Verbose && lineCount % 25 == 0))) {
+        if (!run.Opt.Quiet && (lineCount % 100 == 0 || (run.Opt.Verbose && lineCount % 25 == 0))) {
             char text[32];
             std::snprintf(text, sizeof text, "Reading line %5u\r", static_cast<unsigned>(lineCount));
-            Err << text;
+            run.Err << text;
         }
         int count, high, low, sum;
         size_t data;
@@ -216,7 +219,7 @@ int Run::LoadRecords(const std::string& name) {
         sum += high + low;
         int address = high << 8 | low;
         // The move is taken modulo the 16-bit address space, the shorter way round.
-        if (started) ByteCount += static_cast<int16_t>(static_cast<uint16_t>(address - following));
+        if (started) run.ByteCount += static_cast<int16_t>(static_cast<uint16_t>(address - following));
         started = true;
         following = static_cast<uint16_t>(address + count);
         for (int i = 0; i < count; ++i, data += 2) {
@@ -226,12 +229,12 @@ int Run::LoadRecords(const std::string& name) {
             if (budget == 0) return InvalidRecord;
             --budget;
             sum += byte;
-            EmitB(byte);
+            run.EmitB(byte);
         }
         int checksum = Pair(line, data);
         if (checksum != (sRecord ? ~sum & 0xFF : -sum & 0xFF)) return InvalidRecord;
     }
-    return Overwrite;
+    return run.Overwrite;
 }
 
 }  // namespace qorv

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "directives.h"
 #include "run.h"
 
 namespace qorv {
@@ -19,118 +20,120 @@ bool PopString(ValueStack& stack, std::string& text) {
 }  // namespace
 
 // org expression
-int Run::Org(int) {
-    const StackEntry operand = DataStack.Pop();
+int Org(Run& run, int) {
+    const StackEntry operand = run.DataStack.Pop();
     if (operand.kind != KIND_NUMBER) return UndefinedLabel;  // an origin must be known in pass 1
     const int32_t value = operand.value;
     if (value < -32768 || value > 65535) return OutOfRange;
     uint16_t origin = static_cast<uint16_t>(value);
-    if (Pass == 0 && Memory.IsUsed(origin)) return InvalidOrigin;
-    HasLabel = 1;
-    LocationCounter = origin;
-    LabelValue = static_cast<int16_t>(origin);
-    if (MemSize != 0 && origin >= MemSize && CurrSegment != BssSegment) return OutsideMemory;
+    if (run.Pass == 0 && run.Memory.IsUsed(origin)) return InvalidOrigin;
+    run.Line.HasLabel = 1;
+    run.LocationCounter = origin;
+    run.Line.LabelValue = static_cast<int16_t>(origin);
+    if (run.MemSize != 0 && origin >= run.MemSize && run.CurrSegment != BssSegment) return OutsideMemory;
     return NoError;
 }
 
 // code | data | bss
-int Run::Segment(int arg) {
-    uint16_t* saved[3] = {&CodeLocation, &DataLocation, &BSSLocation};
-    *saved[CurrSegment] = LocationCounter;
-    CurrSegment = arg;
-    LocationCounter = *saved[arg];
-    if (MemSize != 0 && LocationCounter >= MemSize && arg != BssSegment) return OutsideMemory;
+int Segment(Run& run, int arg) {
+    uint16_t* saved[] = {&run.CodeLocation, &run.DataLocation, &run.BSSLocation};
+    *saved[run.CurrSegment] = run.LocationCounter;
+    run.CurrSegment = arg;
+    run.LocationCounter = *saved[arg];
+    if (run.MemSize != 0 && run.LocationCounter >= run.MemSize && arg != BssSegment) return OutsideMemory;
     return NoError;
 }
 
 // end [expression]
-int Run::End(int) {
-    if (Marker == OperandCount::NoOperand) return NoError;
-    const StackEntry operand = DataStack.Pop();
+int End(Run& run, int) {
+    if (run.Marker == OperandCount::NoOperand) return NoError;
+    const StackEntry operand = run.DataStack.Pop();
     const int32_t value = operand.value;
     if (operand.kind == KIND_NUMBER) {
-        if (MemSize != 0 && (value < 0 || value >= MemSize)) return OutOfRange;
+        if (run.MemSize != 0 && (value < 0 || value >= run.MemSize)) return OutOfRange;
         if (value < -32767 || value > 65535) return OutOfRange;
     }
-    StartAddress = static_cast<uint16_t>(value);
-    HasLabel = 1;
-    LabelValue = StartAddress;
+    run.StartAddress = static_cast<uint16_t>(value);
+    run.Line.HasLabel = 1;
+    run.Line.LabelValue = run.StartAddress;
     return NoError;
 }
 
 // label equ expression | label set expression | label = expression
-int Run::Equate(int arg) {
-    const StackEntry operand = DataStack.Pop();
+int Equate(Run& run, int kind) {
+    const StackEntry operand = run.DataStack.Pop();
     const int32_t value = operand.value;                  // a value not known in this pass counts as 0
     const bool known = operand.kind == KIND_NUMBER;
-    HasLabel = 1;
-    LabelValue = value;
-    int result = SetIdentifier(Label, value, arg == 0 ? SYM_LABEL : SYM_SET, Constant);
+    run.Line.HasLabel = 1;
+    run.Line.LabelValue = value;
+    int result = run.SetIdentifier(run.Line.Label, value, kind == FixedValue ? SYM_LABEL : SYM_SET, Constant);
     // A set value from a forward reference is no known 0: code sized on it in pass 1 would be cut
     // to zero page, and pass 2 would repeat that size with the final address.
-    if (result == NoError && arg != 0 && !known) Symbols.Find(Label)->pending = true;
+    if (result == NoError && kind == SetValue && !known) run.Symbols.Find(run.Line.Label)->pending = true;
     // A phase error too: a constant whose pass-2 value differs would otherwise keep its pass-1
     // value silently.
     return result;
 }
 
 // include "file"
-int Run::Include(int) {
+int Include(Run& run, int) {
     std::string name;
-    if (!PopString(DataStack, name)) return SyntaxError;
-    return Input.IncludeSearch(name);
+    if (!PopString(run.DataStack, name)) return SyntaxError;
+    return run.Input.IncludeSearch(name);
 }
 
 // list | nolist | page [expression] | title "text"
-int Run::ListCtl(int arg) {
-    switch (arg) {
-        case 0:
-            --Opt.Listing;
+int ListCtl(Run& run, int control) {
+    switch (control) {
+        case ListOff:
+            --run.Opt.Listing;
             return NoError;
-        case 1:
-            ++Opt.Listing;
+        case ListOn:
+            ++run.Opt.Listing;
             return NoError;
-        case 2: {
+        case PageBreak: {
             int32_t need = 99;
-            if (Marker == OperandCount::OneOperand) {
-                const StackEntry operand = DataStack.Pop();
+            if (run.Marker == OperandCount::OneOperand) {
+                const StackEntry operand = run.DataStack.Pop();
                 need = operand.value;
                 if (operand.kind == KIND_NUMBER && (need < 1 || need > 99)) return OutOfRange;
             }
-            if (List.ListBeenOn() && Opt.Listing > 0 && Opt.NumLines != 0 && List.LineNumber() + need > Opt.NumLines) List.NewPage();
+            if (run.List.ListBeenOn() && run.Opt.Listing > 0 && run.Opt.NumLines != 0 && run.List.LineNumber() + need > run.Opt.NumLines) run.List.NewPage();
             return NoError;
         }
+        case ListTitle:
         default: {
             std::string title;
-            if (!PopString(DataStack, title)) return SyntaxError;
-            Opt.ListTitle = title;
+            if (!PopString(run.DataStack, title)) return SyntaxError;
+            run.Opt.ListTitle = title;
             return NoError;
         }
     }
 }
 
 // opt | noopt
-int Run::Optimize(int arg) {
-    if (Opt.NoOpt != 1) Opt.NoOpt = arg;  // -n keeps optimisation off for the whole run
+int Optimize(Run& run, int setting) {
+    if (run.Opt.NoOpt != OptimiseNever) run.Opt.NoOpt = setting;
     return NoError;
 }
 
 // nop [count]
-int Run::Nop(int arg) {
+int Nop(Run& run, int arg) {
     int32_t count = 1;
-    if (Marker == OperandCount::OneOperand) {
-        const StackEntry operand = DataStack.Pop();
+    if (run.Marker == OperandCount::OneOperand) {
+        const StackEntry operand = run.DataStack.Pop();
         if (operand.kind != KIND_NUMBER) return UndefinedLabel;
         count = operand.value;
         if (count < -32768 || count > 65535 || static_cast<int16_t>(count) <= 0) return OutOfRange;
     }
-    Cycles = count > 99 ? 99 : std::min(count * Cycles, 99);
-    for (int32_t i = 0; i < count && EmitB(arg) == 0; ++i) {
+    constexpr int unshown = LineState::UnshownCycles;
+    run.Line.Cycles = count > unshown ? unshown : std::min(count * run.Line.Cycles, unshown);
+    for (int32_t i = 0; i < count && run.EmitB(arg) == NoError; ++i) {
     }
-    return Overwrite;
+    return run.Overwrite;
 }
 
 // endm | local outside a macro definition: the argument is the error to report
-int Run::Return(int arg) { return arg; }
+int Return(Run&, int error) { return error; }
 
 }  // namespace qorv

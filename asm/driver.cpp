@@ -350,7 +350,7 @@ void Run::PassTwo(bool listedInPassOne) {
     Opt.Listing = Opt.Pass2Listing;
     CurrSegment = CodeSegment;
     CodeLocation = DataLocation = BSSLocation = 0;
-    ConditionSP = NestedIfs = 0;
+    Conditions.Reset();
     NumErrors = 0;
     if (Opt.NoOpt == -1) Opt.NoOpt = 0;
     RunPass();
@@ -361,8 +361,8 @@ void Run::RunPass() {
     Input.StartPass();
     List.ClearListBeenOn();
     Marker = 0;
-    CharMap(0);  // the identity character map
-    QuickParser();
+    CharMap(*this, 0);  // the identity character map
+    QuickParser(*this);
 }
 
 int Run::Main(const std::vector<std::string>& args) {

@@ -166,7 +166,7 @@ PushStatus SourceInput::PushFile(const std::string& name, const std::string& pat
     if (std::string_view(frame.text.get(), frame.size).substr(0, ByteOrderMark.size()) == ByteOrderMark)
         frame.position = ByteOrderMark.size();
     frame.FileIndex = FileCounter++;
-    frame.conditionDepth = run.ConditionSP;
+    frame.conditionDepth = run.Conditions.Level();
     FileStack.push_back(std::move(frame));
 
     if (run.Pass == 0) run.DebugFile.AddFileName(name);
@@ -185,7 +185,7 @@ PushStatus SourceInput::PushMacro(const std::string& name, MacroBody body, std::
     frame.params = std::move(params);
     frame.block = macroID++;
     frame.FileIndex = -1;
-    frame.conditionDepth = run.ConditionSP;
+    frame.conditionDepth = run.Conditions.Level();
     FileStack.push_back(std::move(frame));
     return Pushed;
 }
@@ -193,12 +193,8 @@ PushStatus SourceInput::PushMacro(const std::string& name, MacroBody body, std::
 // exitm; also the end of an expansion.
 int SourceInput::PopMacro(int) {
     if (!InMacro()) return OutsideMacro;
-    // Conditionals left open inside the expansion close with it. The call was made in an
-    // active block, so no skipped if of the caller can still be counted in NestedIfs.
-    if (run.ConditionSP > FileStack.back().conditionDepth) {
-        run.ConditionSP = FileStack.back().conditionDepth;
-        run.NestedIfs = 0;
-    }
+    // Conditionals left open inside the expansion close with it.
+    run.Conditions.CloseTo(FileStack.back().conditionDepth);
     DropFrame();
     return NoError;
 }
@@ -402,7 +398,7 @@ int SourceInput::IncludeSearch(const std::string& name) {
             std::string extension = dot == std::string::npos ? std::string() : candidate.substr(dot);
             if (extension == ".bin" || extension == ".s19" || extension == ".hex") {
                 if (run.Opt.Verbose && !run.Opt.Quiet) run.Err << "\rReading from file \"" << candidate << "\"\n";
-                return extension == ".bin" ? run.LoadBinary(candidate) : run.LoadRecords(candidate);
+                return extension == ".bin" ? LoadBinary(run, candidate) : LoadRecords(run, candidate);
             }
             // A file that cannot be opened was reported; the statement fails as well.
             return PushFile(candidate) == Pushed ? NoError : SyntaxError;

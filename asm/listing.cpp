@@ -179,7 +179,7 @@ void Listing::PrintLine(const StatementLine& statement) {
     if (Opt.ShowCycles) {
         if (statement.cycles == 0) {
             line += "     ";
-        } else if (statement.cycles == 99) {
+        } else if (statement.cycles == LineState::UnshownCycles) {
             line += " [  ]";
         } else {
             char field[16];
@@ -195,14 +195,14 @@ void Listing::PrintLine(const StatementLine& statement) {
 void Run::PrintLine() {
     StatementLine line;
     line.text = std::string_view(Input.LineBuffer, strnlen(Input.LineBuffer, sizeof Input.LineBuffer));
-    line.fromMacro = inMacroLine;
-    line.valueForm = HasLabel != 0;
-    line.value = LabelValue;
-    line.showAddress = ByteCount > 0 || !Label.empty();
+    line.fromMacro = Line.inMacroLine;
+    line.valueForm = Line.HasLabel != 0;
+    line.value = Line.LabelValue;
+    line.showAddress = ByteCount > 0 || !Line.Label.empty();
     line.address = LocationCounter;
     line.byteCount = ByteCount;
     line.bss = CurrSegment == BssSegment;
-    line.cycles = Cycles;
+    line.cycles = Line.Cycles;
     line.memory = &Memory;
     List.PrintLine(line);
 }

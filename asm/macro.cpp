@@ -100,8 +100,8 @@ int Run::AddBodyLine(std::string& text, const std::vector<std::string>& params, 
 
 // name macro [param [, param]...]
 int Run::BuildMacro(int) {
-    const std::string name = Label;
-    Label.clear();
+    const std::string name = Line.Label;
+    Line.Label.clear();
     std::vector<std::string> params, locals;
     if (int r = ReadNames(params, MaxParams)) return r;
     PrintLine();

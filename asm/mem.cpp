@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "directives.h"
 #include "run.h"
 
 namespace qorv {
@@ -39,15 +40,15 @@ bool MemoryImage::AnyUsed(int32_t first, int32_t count) const {
 }
 
 // memsize expression
-int Run::SetMemSize(int) {
-    if (!DataStack.Top()) return SyntaxError;
-    const StackEntry entry = DataStack.Pop();
+int SetMemSize(Run& run, int) {
+    if (!run.DataStack.Top()) return SyntaxError;
+    const StackEntry entry = run.DataStack.Pop();
     if (entry.kind == KIND_UNDEFINED) return UndefinedLabel;
     if (entry.kind != KIND_NUMBER) return OutOfRange;
     const int32_t v = entry.value;
-    if (v >= 1 && v <= 15) MemSize = static_cast<uint16_t>(1u << v);
-    else if (v == 0 || v == 16 || v == 65536) MemSize = 0;
-    else if (v >= 256 && v <= 65535) MemSize = static_cast<uint16_t>(v);
+    if (v >= 1 && v <= 15) run.MemSize = static_cast<uint16_t>(1u << v);
+    else if (v == 0 || v == 16 || v == 65536) run.MemSize = 0;
+    else if (v >= 256 && v <= 65535) run.MemSize = static_cast<uint16_t>(v);
     else return OutOfRange;
     return NoError;
 }

@@ -1,6 +1,7 @@
 // The statement loop: one assembly pass, line by line, with conditional assembly.
 #include <string>
 
+#include "qparser.h"
 #include "run.h"
 
 namespace qorv {
@@ -11,19 +12,17 @@ namespace {
 // input ended inside it.
 enum class Next { DefineLabel, List, EndOfPass };
 
-bool Active(const Run& run) { return run.ConditionStack[run.ConditionSP].active != 0; }
-
 bool IsLineEnd(int token) { return token == T_NEWLINE || token == T_NEWLINE2; }
 
 void ResetLine(Run& run) {
     run.DataStack.Clear();
     run.Overwrite = 0;
     run.Scan.Feed(0);
-    run.HasLabel = 0;
+    run.Line.HasLabel = 0;
     run.ByteCount = 0;
-    run.Cycles = 0;
-    run.symType = run.CurrSegment << SegmentShift;
-    run.Label.clear();
+    run.Line.Cycles = 0;
+    run.Line.symType = run.CurrSegment << SegmentShift;
+    run.Line.Label.clear();
 }
 
 // Reads the rest of a line that is not assembled; false when the input ended first.
@@ -40,7 +39,7 @@ bool SkipLine(Run& run) {
 Next Statement(Run& run, int token) {
     if (IsLineEnd(token)) return Next::List;
     const KeywordEntry* entry = token == T_IDENTIFIER ? run.FindKeyword(run.Scan.Identifier()) : nullptr;
-    const bool active = Active(run);
+    const bool active = run.Conditions.Active();
     if (entry && run.Scan.LabelColumn() && active) {
         run.Error(OpcodeAsLabel);
         return Next::List;
@@ -55,7 +54,7 @@ Next Statement(Run& run, int token) {
     }
 
     if (run.Scan.LabelColumn()) {
-        run.Label = run.Scan.Identifier();
+        run.Line.Label = run.Scan.Identifier();
         token = run.Scan.Scanner(1);
         if (token == T_COLON) token = run.Scan.Scanner(1);
         if (token == T_END_OF_INPUT) return Next::EndOfPass;
@@ -86,97 +85,100 @@ Next Statement(Run& run, int token) {
         run.Error(InvalidMnemonic);
         return Next::DefineLabel;
     }
-    if (entry->labelRule == NoLabel && !run.Label.empty()) {
+    if (entry->labelRule == NoLabel && !run.Line.Label.empty()) {
         run.Error(NoLabelAllowed);
         return Next::List;
     }
-    if (entry->labelRule == LabelRequired && run.Label.empty()) {
+    if (entry->labelRule == LabelRequired && run.Line.Label.empty()) {
         run.Error(LabelMustBePresent);
         return Next::List;
     }
     run.Scan.Feed(entry->start);
-    if (entry->start == T_START_STRUCT) run.StructBusy = 1;
-    run.specialIfMode = entry->conditional;
+    if (entry->start == T_START_STRUCT) run.Structure.SetBusy(true);
+    run.Line.specialIfMode = entry->conditional;
     if (entry->cycles != 0) {
-        run.symType += InstructionLine;
+        run.Line.symType += InstructionLine;
         if (run.CurrSegment == BssSegment) {
             run.Error(CodeInBss);
             return Next::DefineLabel;
         }
-        run.Cycles = entry->cycles;
+        run.Line.Cycles = entry->cycles;
     }
     if (entry->start == 0 || run.Parser() == Accepted) {
         int result = entry->action(run, entry->argument);
-        if (result != 0) {
-            if (run.ByteCount == 0) run.Cycles = 0;
+        if (result != NoError) {
+            if (run.ByteCount == 0) run.Line.Cycles = 0;
             if (result != run.Overwrite) run.Error(result);
         }
         // An emission error is reported once, also when the action returned it.
-        if (run.Overwrite != 0) run.Error(run.Overwrite);
+        if (run.Overwrite != NoError) run.Error(run.Overwrite);
     } else {
-        run.StructBusy = 0;  // a failed statement ends a structure definition
+        run.Structure.SetBusy(false);  // a failed statement ends a structure definition
     }
     return Next::DefineLabel;
 }
 
 }  // namespace
 
-void Run::QuickParser() {
-    Scan.StartPass();
-    ResetLine(*this);
-    int token = Scan.Scanner(1);
+void QuickParser(Run& run) {
+    run.Scan.StartPass();
+    ResetLine(run);
+    int token = run.Scan.Scanner(1);
     while (token != T_END_OF_INPUT) {
-        inMacroLine = Input.InMacro();
-        Next next = Statement(*this, token);
+        run.Line.inMacroLine = run.Input.InMacro();
+        Next next = Statement(run, token);
         if (next == Next::EndOfPass) break;
-        if (next == Next::DefineLabel && !HasLabel && !Label.empty()) {
-            LabelValue = LocationCounter;
-            int result = SetIdentifier(Label, LocationCounter, SYM_LABEL, symType);
+        if (next == Next::DefineLabel && !run.Line.HasLabel && !run.Line.Label.empty()) {
+            run.Line.LabelValue = run.LocationCounter;
+            int result = run.SetIdentifier(run.Line.Label, run.LocationCounter, SYM_LABEL, run.Line.symType);
             // A phase error: the label moved between the passes, so the code built on its
             // pass-1 value is wrong.
-            if (result != NoError) Error(result);
+            if (result != NoError) run.Error(result);
         }
-        if (Pass == 1 && DebugFile.IsOpen() && ByteCount != 0 && CurrSegment == CodeSegment)
-            DebugFile.StoreDebugInfo(LocationCounter, Input.CurrentFile(), Input.CurrentLine2());
-        PrintLine();
-        LocationCounter = static_cast<uint16_t>(LocationCounter + ByteCount);
+        if (run.Pass == 1 && run.DebugFile.IsOpen() && run.ByteCount != 0 && run.CurrSegment == CodeSegment)
+            run.DebugFile.StoreDebugInfo(run.LocationCounter, run.Input.CurrentFile(), run.Input.CurrentLine2());
+        run.PrintLine();
+        run.LocationCounter = static_cast<uint16_t>(run.LocationCounter + run.ByteCount);
         // The second report of this line's end carries nothing for the loop: go on to the next line.
-        Scan.SkipSecondLineEnd();
-        ResetLine(*this);
-        token = Scan.Scanner(1);
+        run.Scan.SkipSecondLineEnd();
+        ResetLine(run);
+        token = run.Scan.Scanner(1);
     }
-    if (ConditionSP != 0) Error(IfWithoutEndif);
+    if (run.Conditions.Level() != 0) run.Error(IfWithoutEndif);
 }
 
 // if expression
-int Run::PushIf(int) {
-    const StackEntry operand = DataStack.Pop();
+int PushIf(Run& run, int) {
+    Conditionals& c = run.Conditions;
+    const StackEntry operand = run.DataStack.Pop();
     const bool condition = operand.kind == KIND_NUMBER && operand.value != 0;
-    if (NestedIfs != 0) {
-        ++NestedIfs;
-    } else if (ConditionStack[ConditionSP].active) {
-        if (ConditionSP == 9) return StackOverflow;
-        ++ConditionSP;
-        ConditionStack[ConditionSP].line = Input.CurrentLine2();
-        ConditionStack[ConditionSP].active = condition ? 1 : 0;
+    if (c.NestedIfs != 0) {
+        ++c.NestedIfs;
+    } else if (c.ConditionStack[c.ConditionSP].active) {
+        if (c.ConditionSP == Conditionals::MaxDepth) return StackOverflow;
+        ++c.ConditionSP;
+        c.ConditionStack[c.ConditionSP].line = run.Input.CurrentLine2();
+        c.ConditionStack[c.ConditionSP].active = condition ? 1 : 0;
     } else {
-        ++NestedIfs;
+        ++c.NestedIfs;
     }
     return NoError;
 }
 
 // else
-int Run::Else(int) {
-    if (ConditionSP == 0) return ElseWithoutIf;
-    if (NestedIfs == 0) ConditionStack[ConditionSP].active = !ConditionStack[ConditionSP].active;
+int Else(Run& run, int) {
+    Conditionals& c = run.Conditions;
+    if (c.ConditionSP == 0) return ElseWithoutIf;
+    if (c.NestedIfs == 0) c.ConditionStack[c.ConditionSP].active = !c.ConditionStack[c.ConditionSP].active;
     return NoError;
 }
 
 // endif
-int Run::Endif(int) {
-    if (ConditionSP == 0) return ElseWithoutIf;
-    if (NestedIfs != 0) --NestedIfs;
-    else --ConditionSP;
+int Endif(Run& run, int) {
+    Conditionals& c = run.Conditions;
+    if (c.ConditionSP == 0) return ElseWithoutIf;
+    if (c.NestedIfs != 0) --c.NestedIfs;
+    else --c.ConditionSP;
     return NoError;
 }
 

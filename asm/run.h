@@ -2,12 +2,16 @@
 //
 // A `Run` is the context of one run of the assembler, the one object tests create: everything
 // the run owns lives in it, so several runs in one process never see each other's state. Its
-// parts with state of their own are components with small interfaces: the scanner (scanner.h),
-// the value stack (values.h), the memory image (memory.h), the symbol tree (symbols.h) and the
-// debug information file (debuginfo.h); the settings of the run are one Options (options.h). The 6502's keyword
-// actions are functions of the run (65/cpu65.h), the output writers too (output.h); the generic
-// directives and the grammar's actions are routines of the run. The rest is grouped below by the
-// file that implements it. Members keep the names the routines are documented under.
+// parts with state of their own are components with small interfaces: the input stack
+// (input.h), the scanner (scanner.h), the listing (listing.h), the value stack (values.h), the
+// memory image (memory.h), the symbol tree (symbols.h), the debug information file
+// (debuginfo.h), the open if blocks (Conditionals, qparser.h) and the structure being defined
+// (struct.h). The settings of the run are one Options (options.h), the statement being
+// assembled one LineState (qparser.h). Keyword actions are free functions of the run: the
+// 6502's (65/cpu65.h), the generic directives (directives.h), the conditionals (qparser.h) and
+// the structure's (struct.h); so are the statement loop and the output writers (output.h). The
+// grammar's actions are routines of the run. The rest is grouped below by the file that
+// implements it. Members keep the names the routines are documented under.
 #pragma once
 
 #include <cstdint>
@@ -17,13 +21,16 @@
 #include <vector>
 
 #include "debuginfo.h"
+#include "directives.h"
 #include "errors.h"
 #include "grammar_codes.h"
 #include "input.h"
 #include "listing.h"
 #include "memory.h"
 #include "options.h"
+#include "qparser.h"
 #include "scanner.h"
+#include "struct.h"
 #include "symbols.h"
 #include "values.h"
 
@@ -49,11 +56,6 @@ struct RunExit {
 
 // Codes the scanner returns beside the grammar's tokens (grammar_codes.h).
 enum : int { T_END_OF_INPUT = 1000, T_BAD_TOKEN = -1, T_BAD_STRING = -2 };
-
-struct ConditionFrame {
-    int32_t line = 0;
-    int active = 1;
-};
 
 class Run;
 // A keyword's action: takes the run and the keyword's argument, returns NoError or an error.
@@ -127,26 +129,17 @@ public:
     int EmitW(int value);
     int EmitL(int32_t value);
     int Emit(int value);
-    int SetMemSize(int arg);
     void PrintUsageMap(int32_t size);
+    // The location counters of the segments not in use, and the end directive's start address.
+    uint16_t CodeLocation = 0, DataLocation = 0, BSSLocation = 0;
+    uint16_t StartAddress = 0xFFFF;
 
     // ---- Source input (input.h, file.cpp) ----
     SourceInput Input{*this};
 
-    // ---- Statement loop and conditionals (qparser.cpp) ----
-    std::string Label;
-    int HasLabel = 0;
-    int32_t LabelValue = 0;
-    int symType = 0;
-    int Cycles = 0;
-    int specialIfMode = 0;
-    bool inMacroLine = false;
-    ConditionFrame ConditionStack[10];
-    int ConditionSP = 0, NestedIfs = 0;
-    void QuickParser();
-    int PushIf(int arg);
-    int Else(int arg);
-    int Endif(int arg);
+    // ---- Statement loop and conditionals (qparser.h, qparser.cpp) ----
+    LineState Line;           // the statement being assembled
+    Conditionals Conditions;  // the open if blocks
 
     // ---- Symbols (symbols.h, tree.cpp) ----
     SymbolTree Symbols;
@@ -181,43 +174,22 @@ public:
     int Unary(int op);
     static size_t ConvertString(std::string& text);
 
-    // ---- Data directives (data.cpp) ----
-    uint8_t StringCharMap[256] = {};
-    int ByteList(int arg);
-    int WordList(int arg);
-    int DefSpace(int arg);
-    int CharMap(int arg);
-    // Included data files (the include directive's .bin, .s19 and .hex files).
-    int LoadBinary(const std::string& name);
-    int LoadRecords(const std::string& name);  // S-records and Intel hex: one reader for both
-
-    // ---- Location, segment and listing-control directives (directives.cpp) ----
-    uint16_t CodeLocation = 0, DataLocation = 0, BSSLocation = 0;
-    uint16_t StartAddress = 0xFFFF;
-    int Org(int arg);
-    int Segment(int arg);
-    int End(int arg);
-    int Equate(int arg);
-    int Include(int arg);
-    int ListCtl(int arg);
-    int Optimize(int arg);
-    int Nop(int arg);
-    int Return(int arg);
+    // ---- Data directives (directives.h, data.cpp) ----
+    CharacterMap StringCharMap;
 
     // ---- Macros (macro.cpp) ----
     int BuildMacro(int arg);
     // The argument text of a macro call: the arguments separated by 0x1F, from the rest of the line.
     std::string MacroCallText(const char* rest);
 
-    // ---- Structures (struct.cpp) ----
-    int StructBusy = 0;
-    uint16_t StructOffset = 0, StructValue = 0;
-    std::string StructName;
-    int StartStruct(int arg);
-    int AddStruct(int arg);
-    int PadStruct(int arg);
-    int StopStruct(int arg);
-    int EndStruct(int arg);
+    // ---- Structures (struct.h, struct.cpp) ----
+    StructureDefinition Structure;
+    // The grammar's structure actions as routines of the run, the form its generated action
+    // table names them in.
+    int StartStruct(int arg) { return qorv::StartStruct(*this, arg); }
+    int AddStruct(int arg) { return qorv::AddStruct(*this, arg); }
+    int PadStruct(int arg) { return qorv::PadStruct(*this, arg); }
+    int StopStruct(int arg) { return qorv::StopStruct(*this, arg); }
 
 private:
     // The sections' own helpers.
@@ -232,8 +204,6 @@ private:
     void RunPass();  // the state every pass starts from, then the statement loop
     void ToListFile(const std::string& text);  // summary text, only into a listing file
 
-    // Data directives
-    int EmitZeros(int32_t count);              // stops early once an emission error is pending
 
     // Macros
     // Reads names separated by commas to the end of the line (a trailing comma is accepted).
@@ -241,9 +211,6 @@ private:
     // Adds one body line to the stored text; sets ended at endm.
     int AddBodyLine(std::string& text, const std::vector<std::string>& params,
                     std::vector<std::string>& locals, bool& ended);
-
-    // Structures
-    void ListStruct(bool withValue);
 };
 
 // Runs the command-line program in-process with the given arguments (without the program

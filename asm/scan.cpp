@@ -134,7 +134,7 @@ int TokenScanner::Scanner(int mode) {
     return lastToken;
 }
 
-int TokenScanner::EndOfLine() const { return run.StructBusy ? T_NEWLINE2 : T_NEWLINE; }
+int TokenScanner::EndOfLine() const { return run.Structure.Busy() ? T_NEWLINE2 : T_NEWLINE; }
 
 int TokenScanner::PushToken(int code, EntryKind kind, int32_t value, std::string_view text) {
     // A value that no longer fits on the stack is reported here; the parser sees the error count
@@ -149,7 +149,7 @@ int TokenScanner::NextToken(int mode) {
     if (feed != 0) {
         int start = feed;
         feed = 0;
-        if (start == T_START_STRUCT) run.StructBusy = 1;
+        if (start == T_START_STRUCT) run.Structure.SetBusy(true);
         return start;
     }
     if (*input == 0) {
@@ -250,17 +250,17 @@ int TokenScanner::ScanIdentifier(int mode) {
         int keyword = kKeywords.Find(BufferKey(identifier, length, run.Opt.IgnoreCase));
         if (keyword >= 0) {
             int code = kFirstKeyword + keyword;
-            if (!run.StructBusy) return IsOperandWord(code) ? code : T_IDENTIFIER;
+            if (!run.Structure.Busy()) return IsOperandWord(code) ? code : T_IDENTIFIER;
             if (!IsOperandWord(code)) return code;
             // An operand word cannot stand in a structure definition; it ends the definition.
             run.Error(InvalidMnemonic);
-            run.StructBusy = 0;
+            run.Structure.SetBusy(false);
             return T_NEWLINE;
         }
     }
 
     if (mode == 1 || labelColumn) return T_IDENTIFIER;
-    if (run.StructBusy) return PushToken(T_IDENTIFIER, KIND_STRING, 0, name);
+    if (run.Structure.Busy()) return PushToken(T_IDENTIFIER, KIND_STRING, 0, name);
     int32_t value;
     int type = run.GetIdentifier(name, value);
     if (type == SYM_UNDEFINED) {

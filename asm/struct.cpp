@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "run.h"
+#include "struct.h"
 
 namespace qorv {
 
@@ -26,89 +27,94 @@ int PopName(Run& run, std::string& name) {
 
 int32_t SignExtended(uint16_t offset) { return static_cast<int16_t>(offset); }
 
+// The definition's line in the listing, with the field's offset or without.
+void ListStruct(Run& run, bool withValue, uint16_t value) {
+    if (run.Opt.Listing <= 0) return;
+    // Lines of a macro expansion are listed only with -m, these as well.
+    if (!run.Opt.macroExpand && run.Input.InMacro()) return;
+    std::string line(run.Input.LineBuffer);
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    const int room = run.Opt.Width - run.Opt.LeftOffset;
+    if (static_cast<int>(line.size()) > room) line.resize(room > 0 ? room : 0);
+    const char* filler = run.Opt.ShowCycles ? "     " : "";
+    char head[32];
+    if (withValue)
+        std::snprintf(head, sizeof head, "%04x =                  ", static_cast<unsigned>(value));
+    else
+        std::snprintf(head, sizeof head, "%24s", "");
+    run.List.ListLine(std::string(head) + filler + line);
+}
+
 }  // namespace
 
 // struct name [, start]
-int Run::StartStruct(int arg) {
+int StartStruct(Run& run, int arg) {
+    StructureDefinition& def = run.Structure;
     int32_t start = 0;
     if (arg == OperandCount::OneOperand)
-        if (int r = PopNumber(*this, start)) return r;
-    if (int r = PopName(*this, StructName)) return r;
-    StructOffset = static_cast<uint16_t>(start);
-    StructValue = StructOffset;
-    ListStruct(true);
+        if (int r = PopNumber(run, start)) return r;
+    if (int r = PopName(run, def.StructName)) return r;
+    def.StructOffset = static_cast<uint16_t>(start);
+    def.StructValue = def.StructOffset;
+    ListStruct(run, true, def.StructValue);
     return NoError;
 }
 
 // db name | dw name | dd name | ds name, n | label name
-int Run::AddStruct(int arg) {
+int AddStruct(Run& run, int arg) {
+    StructureDefinition& def = run.Structure;
     int32_t size = arg;
     if (arg == FieldKind::SpaceField) {
         int32_t count = 0;
-        if (int r = PopNumber(*this, count)) return r;
+        if (int r = PopNumber(run, count)) return r;
         size = static_cast<int16_t>(count);
         if (size < 1) return OutOfRange;
     }
     std::string name;
-    if (int r = PopName(*this, name)) return r;
-    StructValue = StructOffset;
-    if (SetIdentifier(name, SignExtended(StructOffset), SYM_LABEL, InStructure | arg) == LabelRedefined)
+    if (int r = PopName(run, name)) return r;
+    def.StructValue = def.StructOffset;
+    if (run.SetIdentifier(name, SignExtended(def.StructOffset), SYM_LABEL, InStructure | arg) == LabelRedefined)
         return LabelRedefined;
-    StructOffset = static_cast<uint16_t>(StructOffset + size);
-    ListStruct(true);
+    def.StructOffset = static_cast<uint16_t>(def.StructOffset + size);
+    ListStruct(run, true, def.StructValue);
     return NoError;
 }
 
 // align | align n | ds n
-int Run::PadStruct(int arg) {
+int PadStruct(Run& run, int arg) {
+    StructureDefinition& def = run.Structure;
     if (arg == Padding::AlignEven) {
-        if (StructOffset & 1) ++StructOffset;
+        if (def.StructOffset & 1) ++def.StructOffset;
     } else {
         int32_t n = 0;
-        if (int r = PopNumber(*this, n)) return r;
+        if (int r = PopNumber(run, n)) return r;
         if (arg == Padding::AlignTo) {
             const int32_t boundary = static_cast<int16_t>(n);
             if (boundary < 2) return OutOfRange;
-            const int32_t rest = StructOffset % boundary;
-            if (rest != 0) StructOffset = static_cast<uint16_t>(StructOffset + boundary - rest);
+            const int32_t rest = def.StructOffset % boundary;
+            if (rest != 0) def.StructOffset = static_cast<uint16_t>(def.StructOffset + boundary - rest);
         } else {
             if (n < 1) return OutOfRange;
-            StructOffset = static_cast<uint16_t>(StructOffset + n);
+            def.StructOffset = static_cast<uint16_t>(def.StructOffset + n);
         }
     }
-    ListStruct(false);
+    ListStruct(run, false, def.StructValue);
     return NoError;
 }
 
 // end struct: the token end closes structure mode before the line's end is scanned.
-int Run::StopStruct(int) {
-    StructBusy = 0;
+int StopStruct(Run& run, int) {
+    run.Structure.SetBusy(false);
     return NoError;
 }
 
 // The struct keyword's action, after the whole definition was parsed: the name gets the size.
-int Run::EndStruct(int) {
-    const int r = SetIdentifier(StructName, SignExtended(StructOffset), SYM_LABEL, InStructure);
-    StructName.clear();
-    StructBusy = 0;
+int EndStruct(Run& run, int) {
+    StructureDefinition& def = run.Structure;
+    const int r = run.SetIdentifier(def.StructName, SignExtended(def.StructOffset), SYM_LABEL, InStructure);
+    def.StructName.clear();
+    def.StructBusy = false;
     return r == LabelRedefined ? LabelRedefined : NoError;  // a moved size is no phase error
-}
-
-void Run::ListStruct(bool withValue) {
-    if (Opt.Listing <= 0) return;
-    // Lines of a macro expansion are listed only with -m, these as well.
-    if (!Opt.macroExpand && Input.InMacro()) return;
-    std::string line(Input.LineBuffer);
-    if (!line.empty() && line.back() == '\n') line.pop_back();
-    const int room = Opt.Width - Opt.LeftOffset;
-    if (static_cast<int>(line.size()) > room) line.resize(room > 0 ? room : 0);
-    const char* filler = Opt.ShowCycles ? "     " : "";
-    char head[32];
-    if (withValue)
-        std::snprintf(head, sizeof head, "%04x =                  ", static_cast<unsigned>(StructValue));
-    else
-        std::snprintf(head, sizeof head, "%24s", "");
-    List.ListLine(std::string(head) + filler + line);
 }
 
 }  // namespace qorv

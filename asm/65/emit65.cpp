@@ -85,12 +85,12 @@ int EncodeChoice(Run& run, int zeroPage, int absolute, int form) {
         isAbsolute = run.SizeFlag != SizePrefix::ForceZeroPage;  // only "<" makes a forward reference zero page
     int opcode = isAbsolute ? absolute : zeroPage;
     if (form == Plain) {
-        run.Cycles += isAbsolute ? 2 : 1;
+        run.Line.Cycles += isAbsolute ? 2 : 1;
     } else {
-        run.Cycles += 2;
+        run.Line.Cycles += 2;
         // Stores to abs,x always take the extra cycle; the NMOS read-modify-write forms too.
-        if (isAbsolute && (opcode == 0x9D || opcode == 0x9E || (run.Cycles >= 6 && run.Opt.ExtInstr != k65SC02)))
-            ++run.Cycles;
+        if (isAbsolute && (opcode == 0x9D || opcode == 0x9E || (run.Line.Cycles >= 6 && run.Opt.ExtInstr != k65SC02)))
+            ++run.Line.Cycles;
     }
     run.Emit(opcode);
     if (isAbsolute)
@@ -104,20 +104,20 @@ int EncodeChoice(Run& run, int zeroPage, int absolute, int form) {
 int Address(Run& run, int base, int form) {
     switch (form) {
         case IndirectX:
-            run.Cycles += 4;
+            run.Line.Cycles += 4;
             return EncodeZeroPage(run, base, true);
         case IndirectY:
-            run.Cycles += 3;
+            run.Line.Cycles += 3;
             return EncodeZeroPage(run, base + 16, true);
         case ZeroPageIndexed:
-            run.Cycles += 2;
+            run.Line.Cycles += 2;
             return EncodeZeroPage(run, base + 20, true);
         case Indirect:
             if (run.Opt.ExtInstr != k65SC02) return InvalidAddressingMode;
-            run.Cycles += 3;
+            run.Line.Cycles += 3;
             return EncodeZeroPage(run, base + 17, false);
         case IndexedY:
-            run.Cycles += base + 24 == 0x99 ? 3 : 2;  // sta abs,y
+            run.Line.Cycles += base + 24 == 0x99 ? 3 : 2;  // sta abs,y
             return EncodeAbsolute(run, base + 24);
         case Plain:
             return EncodeChoice(run, base + 4, base + 12, form);
@@ -131,7 +131,7 @@ int Address(Run& run, int base, int form) {
 // The offset byte of a relative branch `length` bytes long. An undefined or unreachable
 // target gives the branch to itself.
 int BranchOffset(Run& run, const Operand& target, int length, int& offset) {
-    if (((target.value >> 8) & 0xFF) != (run.LocationCounter >> 8)) ++run.Cycles;  // page crossing
+    if (((target.value >> 8) & 0xFF) != (run.LocationCounter >> 8)) ++run.Line.Cycles;  // page crossing
     offset = -length & 0xFF;
     if (!target.known) return NoError;
     auto distance = static_cast<int16_t>(static_cast<uint16_t>(target.value - (run.LocationCounter + length)));
@@ -185,7 +185,7 @@ int AddressShift(Run& run, int base) {
         return NoError;
     }
     if (run.Marker != Plain && run.Marker != IndexedX) return InvalidAddressingMode;
-    run.Cycles += 2;  // read-modify-write
+    run.Line.Cycles += 2;  // read-modify-write
     return Address(run, base, run.Marker);
 }
 
@@ -193,7 +193,7 @@ int AddressShift(Run& run, int base) {
 int AddressIncdec(Run& run, int base) {
     if (run.Marker == Accumulator) {
         if (run.Opt.ExtInstr == k6502) return InvalidAddressingMode;
-        run.Cycles = 2;
+        run.Line.Cycles = 2;
         run.Emit(base == 0xC2 ? 0x3A : 0x1A);
         return NoError;
     }
@@ -283,7 +283,7 @@ int Call(Run& run, int) {
 // With optimisation on, a jmp within reach becomes a bra on the 65SC02, and a bra out of
 // reach (or on another variant) becomes a jmp.
 int Jump(Run& run, int isBra) {
-    run.Cycles = 3;
+    run.Line.Cycles = 3;
     int form = isBra ? Plain : run.Marker;
     if (form != Plain && form != Indirect && form != IndirectX) return InvalidAddressingMode;
     bool extended = run.Opt.ExtInstr != k6502;
@@ -292,13 +292,13 @@ int Jump(Run& run, int isBra) {
     if (!AddressInRange(run, target)) return OutOfRange;
     if (form == Indirect) {
         if (!target.known) target.value = run.LocationCounter;
-        run.Cycles = 6 + (extended && (target.value & 0xFF) == 0xFF);
+        run.Line.Cycles = 6 + (extended && (target.value & 0xFF) == 0xFF);
         run.Emit(0x6C);
         run.EmitW(target.value & 0xFFFF);
         return NoError;
     }
     if (form == IndirectX) {
-        run.Cycles = 6;
+        run.Line.Cycles = 6;
         run.Emit(0x7C);
         run.EmitW(target.value & 0xFFFF);
         return NoError;
@@ -348,9 +348,9 @@ int BitBranch(Run& run, int isSet) {
 
 // rmb expression (reserve space, every variant) | rmb bit , zero-page address;  smb bit , address
 int BitInstr(Run& run, int isSet) {
-    if (!isSet && run.Marker == OperandCount::OneOperand) return run.DefSpace(0);
+    if (!isSet && run.Marker == OperandCount::OneOperand) return DefSpace(run, 0);
     if (run.Opt.ExtInstr != k65SC02) return SyntaxError;
-    run.Cycles = 5;
+    run.Line.Cycles = 5;
     Operand address(run.DataStack.Pop());
     if (!Within(address, 0, 255)) return OutOfRange;
     Operand bit(run.DataStack.Pop());
@@ -408,7 +408,7 @@ int AddrLaxQop(Run& run, int base) {
     if (run.Opt.ExtInstr != kUndocumented) return SyntaxError;
     if (run.Marker == IndexedX) return Address(run, base, ZeroPageIndexed);
     if (run.Marker == IndexedY) {
-        run.Cycles += 2;
+        run.Line.Cycles += 2;
         return EncodeAbsolute(run, base + 28);
     }
     return Address(run, base, run.Marker);

@@ -51,7 +51,7 @@ protected:
     void SetUp() override {
         ASSERT_EQ(run.Memory.Startup(0xFFFF), NoError);
         run.Marker = 0;
-        run.CharMap(0);  // identity, as at the start of each pass
+        qorv::CharMap(run, 0);  // identity, as at the start of each pass
     }
 
     void Stack(const std::vector<Value>& values) {
@@ -65,7 +65,7 @@ protected:
         run.LocationCounter = at;
         run.ByteCount = 0;
         run.Overwrite = 0;
-        run.Cycles = cycles;
+        run.Line.Cycles = cycles;
         run.Marker = marker;
         run.SizeFlag = size;
         Stack(values);
@@ -229,7 +229,7 @@ TEST_F(Codegen, InstructionFormsRangesVariantsAndCycles) {
         run.Opt.ExtInstr = c.variant;
         EXPECT_EQ(Do(c.action, c.base, c.marker, c.operands, 0x1000, c.baseCycles, c.size), c.error);
         EXPECT_EQ(Emitted(), c.bytes);
-        EXPECT_EQ(run.Cycles, c.cycles);
+        EXPECT_EQ(run.Line.Cycles, c.cycles);
     }
 }
 
@@ -257,7 +257,7 @@ TEST_F(Codegen, BranchesReachAndPageCrossing) {
         SCOPED_TRACE(c.source);
         EXPECT_EQ(Do(&qorv::Branch, 0xF0, 0, {c.target}, c.at, 3), c.error);
         EXPECT_EQ(Emitted(), c.bytes);
-        EXPECT_EQ(run.Cycles, c.cycles);
+        EXPECT_EQ(run.Line.Cycles, c.cycles);
     }
     run.MemSize = 0x1000;
     EXPECT_EQ(Do(&qorv::Branch, 0xD0, 0, {N(0x1000)}, 0x0FF0, 3), kRange);
@@ -309,7 +309,7 @@ TEST_F(Codegen, JumpFormsAndPass1Optimisation) {
         run.Opt.NoOpt = c.noOpt;
         EXPECT_EQ(Do(&qorv::Jump, c.isBra, c.marker, {c.target}, 0x1020, 3), c.error);
         EXPECT_EQ(Emitted(), c.bytes);
-        EXPECT_EQ(run.Cycles, c.cycles);
+        EXPECT_EQ(run.Line.Cycles, c.cycles);
     }
 }
 
@@ -347,7 +347,7 @@ TEST_F(Codegen, BitInstructions) {
     // bbs 7,$80,* : $80 + 7*$10 + $0F, the address, * - (* + 3) = -3
     EXPECT_EQ(Do(&qorv::BitBranch, 1, 0, {N(7), N(0x80), N(0x1000)}, 0x1000, 5), 0);
     EXPECT_EQ(Emitted(), (Bytes{0xFF, 0x80, 0xFD}));
-    EXPECT_EQ(run.Cycles, 5);
+    EXPECT_EQ(run.Line.Cycles, 5);
     // bbr 3,$10,target: 3*$10 + $0F; $1083 - $1003 = $80 is one too far
     EXPECT_EQ(Do(&qorv::BitBranch, 0, 0, {N(3), N(0x10), N(0x1082)}, 0x1000, 5), 0);
     EXPECT_EQ(Emitted(), (Bytes{0x3F, 0x10, 0x7F}));
@@ -355,14 +355,14 @@ TEST_F(Codegen, BitInstructions) {
     EXPECT_EQ(Emitted(), (Bytes{0x3F, 0x10, 0xFD}));
     EXPECT_EQ(Do(&qorv::BitBranch, 0, 0, {U(), U(), U()}, 0x1000, 5), 0);
     EXPECT_EQ(Emitted(), (Bytes{0x0F, 0x00, 0xFD}));
-    EXPECT_EQ(run.Cycles, 6);  // the undefined target reads as 0, on another page
+    EXPECT_EQ(run.Line.Cycles, 6);  // the undefined target reads as 0, on another page
     EXPECT_EQ(Do(&qorv::BitBranch, 0, 0, {N(8), N(0x10), N(0x1000)}, 0x1000, 5), kRange);
     EXPECT_EQ(Do(&qorv::BitBranch, 0, 0, {N(0), N(0x100), N(0x1000)}, 0x1000, 5), kRange);
     EXPECT_EQ(Emitted(), Bytes{});
     // rmb 7,$20 / smb 0,$20
     EXPECT_EQ(Do(&qorv::BitInstr, 0, kTwo, {N(7), N(0x20)}, 0x1000, 0), 0);
     EXPECT_EQ(Emitted(), (Bytes{0x77, 0x20}));
-    EXPECT_EQ(run.Cycles, 5);
+    EXPECT_EQ(run.Line.Cycles, 5);
     EXPECT_EQ(Do(&qorv::BitInstr, 1, kTwo, {N(0), N(0x20)}, 0x1000, 5), 0);
     EXPECT_EQ(Emitted(), (Bytes{0x87, 0x20}));
     EXPECT_EQ(Do(&qorv::BitInstr, 1, kTwo, {N(-1), N(0x20)}, 0x1000, 5), kRange);
@@ -422,47 +422,47 @@ TEST_F(Codegen, ByteAndWordLists) {
         Bytes bytes;
         int kind;
     } cases[] = {
-        {"db 'AB',0", &qorv::Method<&qorv::Run::ByteList>, 0, {S("AB"), N(0)}, 0, {0x41, 0x42, 0x00}, 1},
-        {"db '\\x41\\0'", &qorv::Method<&qorv::Run::ByteList>, 0, {S("\\x41\\0")}, 0, {0x41, 0x00}, 1},
-        {"fcc 'A\\n'", &qorv::Method<&qorv::Run::ByteList>, 0, {S("A\\n")}, 0, {0x41, 0x0A}, 1},
-        {"db -1,255,-128,fwd", &qorv::Method<&qorv::Run::ByteList>, 0, {N(-1), N(255), N(-128), U()}, 0, {0xFF, 0xFF, 0x80, 0x00}, 1},
-        {"db 1,2,256,3", &qorv::Method<&qorv::Run::ByteList>, 0, {N(1), N(2), N(256), N(3)}, kRange, {0x01, 0x02}, 1},
-        {"db -129", &qorv::Method<&qorv::Run::ByteList>, 0, {N(-129)}, kRange, {}, 1},
-        {"dw -1,$1234,fwd", &qorv::Method<&qorv::Run::WordList>, 0, {N(-1), N(0x1234), U()}, 0, {0xFF, 0xFF, 0x34, 0x12, 0, 0}, 2},
-        {"dw -32768,65535", &qorv::Method<&qorv::Run::WordList>, 0, {N(-32768), N(65535)}, 0, {0x00, 0x80, 0xFF, 0xFF}, 2},
-        {"dw 1,65536", &qorv::Method<&qorv::Run::WordList>, 0, {N(1), N(65536)}, kRange, {0x01, 0x00}, 2},
-        {"dw -32769", &qorv::Method<&qorv::Run::WordList>, 0, {N(-32769)}, kRange, {}, 2},
-        {"dd -1,$12345678,fwd", &qorv::Method<&qorv::Run::WordList>, 1, {N(-1), N(0x12345678), U()}, 0,
+        {"db 'AB',0", &qorv::ByteList, 0, {S("AB"), N(0)}, 0, {0x41, 0x42, 0x00}, 1},
+        {"db '\\x41\\0'", &qorv::ByteList, 0, {S("\\x41\\0")}, 0, {0x41, 0x00}, 1},
+        {"fcc 'A\\n'", &qorv::ByteList, 0, {S("A\\n")}, 0, {0x41, 0x0A}, 1},
+        {"db -1,255,-128,fwd", &qorv::ByteList, 0, {N(-1), N(255), N(-128), U()}, 0, {0xFF, 0xFF, 0x80, 0x00}, 1},
+        {"db 1,2,256,3", &qorv::ByteList, 0, {N(1), N(2), N(256), N(3)}, kRange, {0x01, 0x02}, 1},
+        {"db -129", &qorv::ByteList, 0, {N(-129)}, kRange, {}, 1},
+        {"dw -1,$1234,fwd", &qorv::WordList, 0, {N(-1), N(0x1234), U()}, 0, {0xFF, 0xFF, 0x34, 0x12, 0, 0}, 2},
+        {"dw -32768,65535", &qorv::WordList, 0, {N(-32768), N(65535)}, 0, {0x00, 0x80, 0xFF, 0xFF}, 2},
+        {"dw 1,65536", &qorv::WordList, 0, {N(1), N(65536)}, kRange, {0x01, 0x00}, 2},
+        {"dw -32769", &qorv::WordList, 0, {N(-32769)}, kRange, {}, 2},
+        {"dd -1,$12345678,fwd", &qorv::WordList, 1, {N(-1), N(0x12345678), U()}, 0,
          {0xFF, 0xFF, 0xFF, 0xFF, 0x78, 0x56, 0x34, 0x12, 0, 0, 0, 0}, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
-        run.symType = 0x10;  // a label in the data segment
+        run.Line.symType = 0x10;  // a label in the data segment
         EXPECT_EQ(Do(c.action, c.argument, 0, c.items), c.error);
         EXPECT_EQ(Emitted(), c.bytes);
-        EXPECT_EQ(run.symType, 0x10 + c.kind);
+        EXPECT_EQ(run.Line.symType, 0x10 + c.kind);
     }
 }
 
 TEST_F(Codegen, CharacterMap) {
     run.Pass = 1;  // statements repeat at one address: no overlap checks
-    EXPECT_EQ(Do(&qorv::Method<&qorv::Run::CharMap>, 0, 0, {}), 0);
+    EXPECT_EQ(Do(&qorv::CharMap, 0, 0, {}), 0);
     // cmap 65,'ab' then db 'AB','A'+1: strings are mapped, numbers are not
-    EXPECT_EQ(Do(&qorv::Method<&qorv::Run::CharMap>, 0, 2, {N(65), S("ab")}), 0);
-    EXPECT_EQ(Do(&qorv::Method<&qorv::Run::ByteList>, 0, 0, {S("AB"), N('A' + 1), N(0)}), 0);
+    EXPECT_EQ(Do(&qorv::CharMap, 0, 2, {N(65), S("ab")}), 0);
+    EXPECT_EQ(Do(&qorv::ByteList, 0, 0, {S("AB"), N('A' + 1), N(0)}), 0);
     EXPECT_EQ(Emitted(), (Bytes{0x61, 0x62, 0x42, 0x00}));
-    EXPECT_EQ(Do(&qorv::Method<&qorv::Run::CharMap>, 0, 0, {}), 0);
-    EXPECT_EQ(Do(&qorv::Method<&qorv::Run::ByteList>, 0, 0, {S("AB")}), 0);
+    EXPECT_EQ(Do(&qorv::CharMap, 0, 0, {}), 0);
+    EXPECT_EQ(Do(&qorv::ByteList, 0, 0, {S("AB")}), 0);
     EXPECT_EQ(Emitted(), (Bytes{0x41, 0x42}));
     // cmap 'a','A': one-character start; list strings are stored as written
-    EXPECT_EQ(Do(&qorv::Method<&qorv::Run::CharMap>, 0, 2, {S("a"), S("A\\n"), N(-1)}), 0);
+    EXPECT_EQ(Do(&qorv::CharMap, 0, 2, {S("a"), S("A\\n"), N(-1)}), 0);
     EXPECT_EQ(run.StringCharMap['a'], 'A');
     EXPECT_EQ(run.StringCharMap['b'], '\\');
     EXPECT_EQ(run.StringCharMap['c'], 'n');
     EXPECT_EQ(run.StringCharMap['d'], 0xFF);
     EXPECT_EQ(run.StringCharMap['e'], 'e');
     // cmap 250,1,2,3,4,5,6,7 fails at the seventh value after changing 250..255
-    EXPECT_EQ(Do(&qorv::Method<&qorv::Run::CharMap>, 0, 2, {N(250), N(1), N(2), N(3), N(4), N(5), N(6), N(7)}), kRange);
+    EXPECT_EQ(Do(&qorv::CharMap, 0, 2, {N(250), N(1), N(2), N(3), N(4), N(5), N(6), N(7)}), kRange);
     for (int c = 250; c < 256; ++c) EXPECT_EQ(run.StringCharMap[c], c - 249);
     EXPECT_EQ(run.DataStack.Size(), 0);
     struct {
@@ -484,16 +484,16 @@ TEST_F(Codegen, CharacterMap) {
     };
     for (const auto& f : failures) {
         SCOPED_TRACE(f.source);
-        EXPECT_EQ(Do(&qorv::Method<&qorv::Run::CharMap>, 0, f.marker, f.items), f.error);
+        EXPECT_EQ(Do(&qorv::CharMap, 0, f.marker, f.items), f.error);
     }
-    EXPECT_EQ(Do(&qorv::Method<&qorv::Run::CharMap>, 0, 1, {N(-128)}), 0);
+    EXPECT_EQ(Do(&qorv::CharMap, 0, 1, {N(-128)}), 0);
     for (int c : {0, 65, 255}) EXPECT_EQ(run.StringCharMap[c], 0x80);
 }
 
 TEST_F(Codegen, ReservedSpaceAndAlignment) {
     // in bss only the location advances
     run.CurrSegment = 2;
-    EXPECT_EQ(Do(&qorv::Method<&qorv::Run::DefSpace>, 0, 0, {N(10)}, 0x8000), 0);
+    EXPECT_EQ(Do(&qorv::DefSpace, 0, 0, {N(10)}, 0x8000), 0);
     EXPECT_EQ(run.ByteCount, 10);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(At(run, 0x8000 + i), Unused(0xFF));
     run.CurrSegment = 0;
@@ -522,7 +522,7 @@ TEST_F(Codegen, ReservedSpaceAndAlignment) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
-        EXPECT_EQ(Do(&qorv::Method<&qorv::Run::DefSpace>, c.argument, c.marker, c.operands, c.at), c.error);
+        EXPECT_EQ(Do(&qorv::DefSpace, c.argument, c.marker, c.operands, c.at), c.error);
         EXPECT_EQ(run.ByteCount, c.count);
         if (c.count > 0) {
             EXPECT_EQ(At(run, c.at), Used(0x00)) << "a used zero byte";
@@ -532,28 +532,28 @@ TEST_F(Codegen, ReservedSpaceAndAlignment) {
 
 TEST_F(Codegen, EmissionErrorStopsReservedSpace) {
     // pass 1, two bytes already used at $1001: ds stops at the first overwritten byte
-    EXPECT_EQ(Do(&qorv::Method<&qorv::Run::ByteList>, 0, 0, {N(1), N(2)}, 0x1001), 0);
-    EXPECT_EQ(Do(&qorv::Method<&qorv::Run::DefSpace>, 0, 0, {N(100)}, 0x1000), OverwritingMemory);
+    EXPECT_EQ(Do(&qorv::ByteList, 0, 0, {N(1), N(2)}, 0x1001), 0);
+    EXPECT_EQ(Do(&qorv::DefSpace, 0, 0, {N(100)}, 0x1000), OverwritingMemory);
     EXPECT_EQ(run.ByteCount, 2);
 }
 
 TEST_F(Codegen, BinaryInclude) {
     std::string small = TempFile("small.bin", std::string("\x01\x00\xFF", 3));
-    EXPECT_EQ(Do(&qorv::Method<&qorv::Run::DefSpace>, 0, 0, {N(1)}, 0x1000), 0);  // then include at $2000
+    EXPECT_EQ(Do(&qorv::DefSpace, 0, 0, {N(1)}, 0x1000), 0);  // then include at $2000
     run.LocationCounter = 0x2000;
     run.ByteCount = 0;
-    EXPECT_EQ(run.LoadBinary(small), 0);
+    EXPECT_EQ(qorv::LoadBinary(run, small), 0);
     EXPECT_EQ(Emitted(), (Bytes{0x01, 0x00, 0xFF}));
     // at most 16384 bytes are taken
     std::string big = TempFile("big.bin", std::string(16385, '\x5A'));
     run.LocationCounter = 0x3000;
     run.ByteCount = 0;
-    EXPECT_EQ(run.LoadBinary(big), 0);
+    EXPECT_EQ(qorv::LoadBinary(run, big), 0);
     EXPECT_EQ(run.ByteCount, 16384);
     EXPECT_EQ(At(run, 0x3000 + 16384), Unused(0xFF));
     // a folder or a missing file is not found
-    EXPECT_EQ(run.LoadBinary(std::filesystem::path(small).parent_path().string()), 11);
-    EXPECT_EQ(run.LoadBinary(small + ".missing"), 11);
+    EXPECT_EQ(qorv::LoadBinary(run, std::filesystem::path(small).parent_path().string()), 11);
+    EXPECT_EQ(qorv::LoadBinary(run, small + ".missing"), 11);
 }
 
 // Intel hex: n, address, type 00, data, two's complement of the sum.
@@ -568,7 +568,7 @@ TEST_F(Codegen, IntelHexRecordsAreRelocated) {
     std::string hex = TempFile("data.hex", kHex);
     run.LocationCounter = 0x1000;
     run.ByteCount = 0;
-    EXPECT_EQ(run.LoadRecords(hex), 0);
+    EXPECT_EQ(qorv::LoadRecords(run, hex), 0);
     EXPECT_EQ(run.ByteCount, 0x30);
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(At(run, 0x1000 + i), Used(i));
@@ -580,7 +580,7 @@ TEST_F(Codegen, IntelHexRecordsAreRelocated) {
     std::string wrap = TempFile("wrap.hex", ":01FFF00011FF\n:0100000022DD\n");
     run.LocationCounter = 0x3000;
     run.ByteCount = 0;
-    EXPECT_EQ(run.LoadRecords(wrap), 0);
+    EXPECT_EQ(qorv::LoadRecords(run, wrap), 0);
     EXPECT_EQ(run.ByteCount, 17);
     EXPECT_EQ(At(run, 0x3000), Used(0x11));
     EXPECT_EQ(At(run, 0x3010), Used(0x22));
@@ -593,14 +593,14 @@ TEST_F(Codegen, SRecordsSkipHeadersAndKeepLayout) {
     std::string s19 = TempFile("data.s19", "S00600004844521B\n; a comment\n\nS106200041424313\nS10420054492\nS9030000FC\n");
     run.LocationCounter = 0x1000;
     run.ByteCount = 0;
-    EXPECT_EQ(run.LoadRecords(s19), 0);
+    EXPECT_EQ(qorv::LoadRecords(run, s19), 0);
     EXPECT_EQ(run.ByteCount, 6);
     EXPECT_EQ(Emitted(), (Bytes{0x41, 0x42, 0x43, 0xFF, 0xFF, 0x44}));
     // a later record below the earlier one moves back
     std::string back = TempFile("back.s19", "S10420054492\nS106200041424313\n");
     run.LocationCounter = 0x4000;
     run.ByteCount = 0;
-    EXPECT_EQ(run.LoadRecords(back), 0);
+    EXPECT_EQ(qorv::LoadRecords(run, back), 0);
     EXPECT_EQ(run.ByteCount, -2);  // 1 byte, back by $2006 - $2000, 3 bytes
     EXPECT_EQ(At(run, 0x4000), Used(0x44));
     EXPECT_EQ(At(run, 0x3FFB), Used(0x41));
@@ -632,10 +632,10 @@ TEST_F(Codegen, MalformedRecordsAreRejected) {
         std::string file = TempFile("bad.hex", c.text);
         run.LocationCounter = 0x1000;
         run.ByteCount = 0;
-        EXPECT_EQ(run.LoadRecords(file), kBadRecord);
+        EXPECT_EQ(qorv::LoadRecords(run, file), kBadRecord);
         EXPECT_EQ(run.ByteCount, c.emitted);
     }
-    EXPECT_EQ(run.LoadRecords(std::filesystem::path(TempFile("x.s19", "")).parent_path().string()), 11);
+    EXPECT_EQ(qorv::LoadRecords(run, std::filesystem::path(TempFile("x.s19", "")).parent_path().string()), 11);
 }
 
 // 293 records of 56 bytes hold 16408 bytes: the include stops with an error at the 16385th
@@ -654,12 +654,12 @@ TEST_F(Codegen, RecordIncludeBeyondTheBudgetFails) {
     run.LocationCounter = 0;
     run.ByteCount = 0;
     run.Opt.Quiet = 1;
-    EXPECT_EQ(run.LoadRecords(file), kBadRecord);
+    EXPECT_EQ(qorv::LoadRecords(run, file), kBadRecord);
     EXPECT_EQ(run.ByteCount, 16384);
     // without -q every 100th line is shown on standard error
     run.Opt.Quiet = 0;
     run.ByteCount = 0;
-    EXPECT_EQ(run.LoadRecords(file), kBadRecord);
+    EXPECT_EQ(qorv::LoadRecords(run, file), kBadRecord);
     EXPECT_EQ(err.str(), "Reading line   100\rReading line   200\r");
 }
 

@@ -113,14 +113,14 @@ TEST_F(MemoryTest, SetMemSizeValues) {
         run.MemSize = 777;
         run.DataStack.Clear();
         run.DataStack.Push(KIND_NUMBER, c.value);
-        EXPECT_EQ(run.SetMemSize(0), c.result) << c.value;
+        EXPECT_EQ(qorv::SetMemSize(run, 0), c.result) << c.value;
         EXPECT_EQ(run.MemSize, c.size) << c.value;
         EXPECT_EQ(run.DataStack.Size(), 0);
     }
     run.MemSize = 777;
     run.DataStack.Clear();
     run.DataStack.Push(KIND_UNDEFINED, 0);
-    EXPECT_EQ(run.SetMemSize(0), 15);
+    EXPECT_EQ(qorv::SetMemSize(run, 0), 15);
     EXPECT_EQ(run.MemSize, 777);
 }
 

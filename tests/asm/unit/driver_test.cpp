@@ -264,15 +264,15 @@ TEST_F(PrintLineTest, AddressAndByteFields) {
     Emit(0xC000, 3);
     EXPECT_EQ(Print(" jmp $1234\n"), "c000 : 010203" + std::string(10 + 1, ' ') + " jmp $1234\n");
     run.ByteCount = 0;
-    run.Label = "start";
+    run.Line.Label = "start";
     EXPECT_EQ(Print("start\n"), "c000 : " + std::string(16 + 1, ' ') + "start\n");
-    run.Label.clear();
+    run.Line.Label.clear();
     EXPECT_EQ(Print("; comment\n"), std::string(23, ' ') + " ; comment\n");
     EXPECT_EQ(Print("\n"), std::string(24, ' ') + "\n");
 }
 
 TEST_F(PrintLineTest, ValueForm) {
-    run.HasLabel = 1;
+    run.Line.HasLabel = 1;
     const std::pair<int32_t, std::string> cases[] = {
         {-2, "fffe =" + std::string(17, ' ')},
         {-32768, "8000 =" + std::string(17, ' ')},
@@ -281,7 +281,7 @@ TEST_F(PrintLineTest, ValueForm) {
         {-32769, "ffff7fff =" + std::string(13, ' ')},
     };
     for (auto& [value, head] : cases) {
-        run.LabelValue = value;
+        run.Line.LabelValue = value;
         EXPECT_EQ(Print("x equ 1\n"), head + " x equ 1\n") << value;
     }
 }
@@ -297,19 +297,19 @@ TEST_F(PrintLineTest, CycleField) {
     run.Opt.ShowCycles = 1;
     run.Opt.LeftOffset = 30;
     Emit(0x1000, 2);
-    run.Cycles = 2;
+    run.Line.Cycles = 2;
     EXPECT_EQ(Print(" lda #1\n"), "1000 : 0102" + std::string(12, ' ') + " [ 2]" + "  lda #1\n");
-    run.Cycles = 99;
+    run.Line.Cycles = 99;
     EXPECT_EQ(Print(" nop 60\n"), "1000 : 0102" + std::string(12, ' ') + " [  ]" + "  nop 60\n");
-    run.Cycles = 0;
+    run.Line.Cycles = 0;
     EXPECT_EQ(Print(" db 1,2\n"), "1000 : 0102" + std::string(12 + 5, ' ') + "  db 1,2\n");
-    run.HasLabel = 1;
-    run.LabelValue = 5;
+    run.Line.HasLabel = 1;
+    run.Line.LabelValue = 5;
     EXPECT_EQ(Print("x = 5\n"), "0005 =" + std::string(17 + 5, ' ') + " x = 5\n");
 }
 
 TEST_F(PrintLineTest, MacroLinesOnlyWithExpansion) {
-    run.inMacroLine = true;
+    run.Line.inMacroLine = true;
     EXPECT_EQ(Print(" nop\n"), "");
     EXPECT_FALSE(run.List.NeedsListing());
     run.Opt.macroExpand = 1;

@@ -145,7 +145,7 @@ TEST_F(Front, GetIdentifierEntersUnknownNamesWithTheMainFileLine) {
     EXPECT_EQ(run.Symbols.Find("later")->value, 30);  // the first reference counts
 
     // In a condition an unknown name reads as a defined 0 and is not entered.
-    run.specialIfMode = 1;
+    run.Line.specialIfMode = 1;
     EXPECT_EQ(run.GetIdentifier("FLAG", value), qorv::SYM_LABEL);
     EXPECT_EQ(value, 0);
     EXPECT_EQ(run.Symbols.Find("FLAG"), nullptr);
@@ -157,26 +157,26 @@ TEST_F(Front, GetIdentifierEntersUnknownNamesWithTheMainFileLine) {
 
 TEST_F(Front, SetValueFromAForwardReferenceIsNoKnownZero) {
     int32_t value = -1;
-    run.Label = "scr";
+    run.Line.Label = "scr";
     run.DataStack.Push(KIND_UNDEFINED, 0);
-    EXPECT_EQ(run.Equate(1), 0);
+    EXPECT_EQ(qorv::Equate(run, 1), 0);
     EXPECT_EQ(run.GetIdentifier("scr", value), qorv::SYM_UNDEFINED);
     EXPECT_EQ(value, 0);
     EXPECT_EQ(run.Symbols.Find("scr")->type, qorv::SYM_SET);  // defined: not an undefined-name error
     // A later definition with a value ends the wait, whether set or a label.
     run.DataStack.Push(KIND_NUMBER, 5);
-    EXPECT_EQ(run.Equate(1), 0);
+    EXPECT_EQ(qorv::Equate(run, 1), 0);
     EXPECT_EQ(run.GetIdentifier("scr", value), qorv::SYM_SET);
     EXPECT_EQ(value, 5);
     run.DataStack.Push(KIND_UNDEFINED, 0);
-    EXPECT_EQ(run.Equate(1), 0);
+    EXPECT_EQ(qorv::Equate(run, 1), 0);
     EXPECT_EQ(run.SetIdentifier("scr", 0x1000, qorv::SYM_LABEL, 5), 0);
     EXPECT_EQ(run.GetIdentifier("scr", value), qorv::SYM_LABEL);
     EXPECT_EQ(value, 0x1000);
     // equ keeps its placeholder; pass 2 reports the difference as a phase error.
-    run.Label = "k";
+    run.Line.Label = "k";
     run.DataStack.Push(KIND_UNDEFINED, 0);
-    EXPECT_EQ(run.Equate(0), 0);
+    EXPECT_EQ(qorv::Equate(run, 0), 0);
     EXPECT_EQ(run.GetIdentifier("k", value), qorv::SYM_LABEL);
 }
 
@@ -388,7 +388,7 @@ TEST_F(Front, ScannerKeywords) {
 TEST_F(Front, StructureMode) {
     run.Scan.Feed(qorv::T_START_STRUCT);
     EXPECT_EQ(run.Scan.Scanner(0), qorv::T_START_STRUCT);
-    EXPECT_EQ(run.StructBusy, 1);
+    EXPECT_TRUE(run.Structure.Busy());
     EXPECT_EQ(Tokens(" db count"), (std::vector<int>{44, 5}));
     EXPECT_EQ(Stack(), std::vector<std::string>{"'count'"});  // a name, not a value
     EXPECT_EQ(run.Symbols.Find("count"), nullptr);
@@ -402,7 +402,7 @@ TEST_F(Front, StructureMode) {
     SetLine(" db hi");
     EXPECT_EQ(run.Scan.Scanner(0), 44);
     EXPECT_EQ(run.Scan.Scanner(0), qorv::T_NEWLINE);
-    EXPECT_EQ(run.StructBusy, 0);
+    EXPECT_FALSE(run.Structure.Busy());
     EXPECT_EQ(run.NumErrors, 1u);
     EXPECT_EQ(out.str(), "QV65 : Invalid mnemonic.\n");
 }

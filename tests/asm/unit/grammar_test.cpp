@@ -341,7 +341,7 @@ TEST(KeywordTable, FindsEveryKindOfRow) {
     EXPECT_EQ(assign->start, T_START_EXPRESSION);
     EXPECT_EQ(assign->labelRule, 2);
     EXPECT_EQ(assign->argument, 1);
-    EXPECT_TRUE(assign->action == &Method<&Run::Equate>);
+    EXPECT_TRUE(assign->action == &Equate);
 
     // Only whole names match: no prefix, no extension, nothing past the longest keyword's length.
     for (const char* missing : {"", "a", "ld", "ldaa", "zzz", "LDA", "Lda", "lda ", "disable1", "includes",

@@ -231,13 +231,23 @@ TEST_F(InputTest, SubstitutionBeyond251CharactersContinuesOnTheNextLine) {
 TEST_F(InputTest, PopMacroRestoresConditionDepth) {
     ASSERT_EQ(run.Input.PushFile(Write("main.asm", "x\n")), Pushed);
     EXPECT_EQ(run.Input.PopMacro(0), 27) << "exitm outside an expansion";
-    run.ConditionSP = 1;
+    const auto If = [&](int value) {
+        run.DataStack.Push(qorv::KIND_NUMBER, value);
+        return qorv::PushIf(run, 0);
+    };
+    ASSERT_EQ(If(1), 0);
     ASSERT_EQ(run.Input.PushMacro("m", Body("a\nb\n"), ""), Pushed);
-    run.ConditionSP = 3;  // two ifs left open inside the expansion, one of them skipped
-    run.NestedIfs = 1;
+    // Left open inside the expansion: two blocks, and an if skipped inside the false one.
+    ASSERT_EQ(If(1), 0);
+    ASSERT_EQ(If(0), 0);
+    ASSERT_EQ(If(1), 0);
+    EXPECT_EQ(run.Conditions.Level(), 3);
     EXPECT_EQ(run.Input.PopMacro(0), 0);
-    EXPECT_EQ(run.ConditionSP, 1);
-    EXPECT_EQ(run.NestedIfs, 0);
+    EXPECT_EQ(run.Conditions.Level(), 1);
+    EXPECT_TRUE(run.Conditions.Active());
+    // No skipped if is left counted: the caller's endif closes the caller's block.
+    EXPECT_EQ(qorv::Endif(run, 0), 0);
+    EXPECT_EQ(run.Conditions.Level(), 0);
     EXPECT_EQ(run.Input.FSP(), 0);
 }
 
