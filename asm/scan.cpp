@@ -165,8 +165,11 @@ int TokenScanner::NextToken(int mode) {
         }
         input = run.LineBuffer;
     }
-    while (CharClass[static_cast<unsigned char>(*input)] == ClassBlank) ++input;
-    token = input;
+    // The loops run on local pointers: a char store or load may alias the members, so a loop on
+    // a member would write it back at every character.
+    const char* p = input;
+    while (CharClass[static_cast<unsigned char>(*p)] == ClassBlank) ++p;
+    input = token = p;
     unsigned char c = static_cast<unsigned char>(*input);
     int cls = CharClass[c];
     // A line that lost its line end still ends at its terminating zero.
@@ -238,11 +241,13 @@ int TokenScanner::ScanString() {
 }
 
 int TokenScanner::ScanIdentifier(int mode) {
+    const char* p = input;
     size_t length = 0;
     do {
-        identifier[length++] = *input++;
-    } while (length < 31 && IsNameCharacter(*input));
+        identifier[length++] = *p++;
+    } while (length < 31 && IsNameCharacter(*p));
     identifier[length] = 0;
+    input = p;
     const std::string_view name(identifier, length);
     labelColumn = token == run.LineBuffer;
 
