@@ -136,11 +136,18 @@ int TokenScanner::Scanner(int mode) {
 
 int TokenScanner::EndOfLine() const { return run.Structure.Busy() ? T_NEWLINE2 : T_NEWLINE; }
 
-int TokenScanner::PushToken(int code, EntryKind kind, int32_t value, std::string_view text) {
+int TokenScanner::PushToken(int code, EntryKind kind, int32_t value) {
+    return Pushed(code, run.DataStack.Push(kind, value));
+}
+
+int TokenScanner::PushToken(int code, std::string_view text) {
+    return Pushed(code, run.DataStack.Push(KIND_STRING, 0, std::string(text)));
+}
+
+int TokenScanner::Pushed(int code, int error) {
     // A value that no longer fits on the stack is reported here; the parser sees the error count
     // grow and abandons the statement.
-    int error = run.DataStack.Push(kind, value, std::string(text));
-    if (error == 0) return code;
+    if (error == NoError) return code;
     run.Error(error);
     return T_BAD_TOKEN;
 }
@@ -165,8 +172,11 @@ int TokenScanner::NextToken(int mode) {
         }
         input = run.Input.LineBuffer;
     }
-    while (CharClass[static_cast<unsigned char>(*input)] == ClassBlank) ++input;
-    token = input;
+    // The loops run on local pointers: a char store or load may alias the members, so a loop on
+    // a member would write it back at every character.
+    const char* p = input;
+    while (CharClass[static_cast<unsigned char>(*p)] == ClassBlank) ++p;
+    input = token = p;
     unsigned char c = static_cast<unsigned char>(*input);
     int cls = CharClass[c];
     // A line that lost its line end still ends at its terminating zero.
@@ -234,15 +244,17 @@ int TokenScanner::ScanString() {
     identifier[length] = 0;
     if (*input != delimiter) return T_BAD_STRING;
     ++input;
-    return PushToken(T_STRING, KIND_STRING, 0, std::string_view(identifier, length));
+    return PushToken(T_STRING, std::string_view(identifier, length));
 }
 
 int TokenScanner::ScanIdentifier(int mode) {
+    const char* p = input;
     size_t length = 0;
     do {
-        identifier[length++] = *input++;
-    } while (length < 31 && IsNameCharacter(*input));
+        identifier[length++] = *p++;
+    } while (length < 31 && IsNameCharacter(*p));
     identifier[length] = 0;
+    input = p;
     const std::string_view name(identifier, length);
     labelColumn = token == run.Input.LineBuffer;
 
@@ -260,7 +272,7 @@ int TokenScanner::ScanIdentifier(int mode) {
     }
 
     if (mode == 1 || labelColumn) return T_IDENTIFIER;
-    if (run.Structure.Busy()) return PushToken(T_IDENTIFIER, KIND_STRING, 0, name);
+    if (run.Structure.Busy()) return PushToken(T_IDENTIFIER, name);
     int32_t value;
     int type = run.GetIdentifier(name, value);
     if (type == SYM_UNDEFINED) {

@@ -60,7 +60,9 @@ private:
     int NextToken(int mode);
     int EndOfLine() const;
     int LineEnd();
-    int PushToken(int code, EntryKind kind, int32_t value, std::string_view text = {});
+    int PushToken(int code, EntryKind kind, int32_t value);  // a number or an unknown value
+    int PushToken(int code, std::string_view text);          // a string: a literal or a field name
+    int Pushed(int code, int error);                         // code, or the push's error reported
     int ScanNumber();
     int ScanString();
     int ScanIdentifier(int mode);
