@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <new>
+#include <string>
 #include <string_view>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -173,14 +175,13 @@ PushStatus SourceInput::PushFile(const std::string& name, const std::string& pat
     return Pushed;
 }
 
-PushStatus SourceInput::PushMacro(const std::string& name, MacroBody body, std::string params) {
+PushStatus SourceInput::PushMacro(const std::string& name, const MacroBody& body, std::string params) {
     if (StackFull()) return NotPushed;
     SourceFrame frame;
     frame.name = name;
     if (body) {
         frame.size = body->size();
-        const char* start = body->data();
-        frame.text = std::shared_ptr<const char>(std::move(body), start);
+        frame.text = std::shared_ptr<const char>(body, body->data());
     }
     frame.params = std::move(params);
     frame.block = macroID++;
@@ -354,8 +355,6 @@ ReadStatus SourceInput::ReadMacroLine(SourceFrame& frame) {
     }
     return DeliverLine(frame, length, true);
 }
-
-bool SourceInput::InMacro() const { return !FileStack.empty() && FileStack.back().FileIndex == -1; }
 
 int32_t SourceInput::TopLine() const { return FileStack.empty() ? 0 : FileStack.back().line; }
 

@@ -36,7 +36,7 @@ public:
     // Opens path but shows it as name (the main file: found spelling, lower-case name).
     PushStatus PushFile(const std::string& name, const std::string& path);
     // Starts an expansion of the macro name with its arguments (separated by 0x1F).
-    PushStatus PushMacro(const std::string& name, MacroBody body, std::string params);
+    PushStatus PushMacro(const std::string& name, const MacroBody& body, std::string params);
     // exitm; also the end of an expansion. OutsideMacro when the top frame is no expansion.
     int PopMacro(int arg);
     ReadStatus ReadLine();
@@ -44,7 +44,8 @@ public:
     void StartPass();
 
     int FSP() const { return static_cast<int>(FileStack.size()) - 1; }  // top index, -1 when empty
-    bool InMacro() const;          // the top frame is a macro expansion
+    // The top frame is a macro expansion.
+    bool InMacro() const { return !FileStack.empty() && FileStack.back().FileIndex == -1; }
     int32_t TopLine() const;       // the number of the line last read from the top frame
     const std::string& TopName() const;  // the top frame's file or macro name
     int32_t CurrentLine() const;   // the main file's line
