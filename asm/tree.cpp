@@ -118,7 +118,7 @@ std::string_view SymbolTree::StoreName(std::string_view name) {
 }
 
 // A new node. Running out of memory here ends the run ("No memory") like any other allocation.
-SymbolNode& SymbolTree::Enter(uint32_t slot, std::string_view name, uint32_t hash, int32_t value, int type, int flags) {
+void SymbolTree::Enter(uint32_t slot, std::string_view name, uint32_t hash, int32_t value, int type, int flags) {
     if ((count & ((1u << BlockShift) - 1)) == 0) blocks.push_back(std::make_unique<SymbolNode[]>(1u << BlockShift));
     SymbolNode& node = At(count);
     node.name = StoreName(name);
@@ -128,7 +128,6 @@ SymbolNode& SymbolTree::Enter(uint32_t slot, std::string_view name, uint32_t has
     node.value = value;
     slots[slot] = ++count;
     if (count * 2 > slots.size()) Grow();
-    return node;
 }
 
 int SymbolTree::SearchTree(std::string_view name, SymbolNode*& node) {
