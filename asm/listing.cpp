@@ -10,16 +10,10 @@
 
 namespace qorv {
 
-namespace {
-
-// Appends value as digits lower-case hexadecimal digits (printf's "%0*x", without its cost on
-// every listed line).
-void AppendHex(std::string& line, uint32_t value, int digits) {
+void AppendListHex(std::string& line, uint32_t value, int digits) {
     static const char hex[] = "0123456789abcdef";
     for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) line += hex[(value >> shift) & 0xF];
 }
-
-}  // namespace
 
 Listing::Listing(const Options& options, const char* titleLine, const char* notice)
     : Opt(options), TitleLine(titleLine), Notice(notice) {}
@@ -146,10 +140,10 @@ void Listing::PrintLine(const StatementLine& statement) {
         const uint32_t value = shown >= -32768 && shown <= 65535 ? static_cast<uint32_t>(shown) & 0xFFFF
                                                                  : static_cast<uint32_t>(shown);
         if (value >> 16) {
-            AppendHex(line, value, 8);
+            AppendListHex(line, value, 8);
             line += " =             ";
         } else {
-            AppendHex(line, value, 4);
+            AppendListHex(line, value, 4);
             line += " =                 ";
         }
         line += cycleFiller;
@@ -160,7 +154,7 @@ void Listing::PrintLine(const StatementLine& statement) {
     }
 
     if (statement.showAddress) {
-        AppendHex(line, statement.address, 4);
+        AppendListHex(line, statement.address, 4);
         line += statement.bss ? " = " : " : ";
     } else {
         line.append(7, ' ');
@@ -172,7 +166,7 @@ void Listing::PrintLine(const StatementLine& statement) {
         // A record include that steps back below its start leaves a negative count: no bytes.
         const int shown = count > 8 ? 7 : std::max(count, 0);
         for (int i = 0; i < shown; ++i)
-            AppendHex(line, statement.memory->GetByte(static_cast<uint16_t>(statement.address + i)), 2);
+            AppendListHex(line, statement.memory->GetByte(static_cast<uint16_t>(statement.address + i)), 2);
         if (count > 8) line += "..";
         else line.append(2 * (8 - shown), ' ');
     }

@@ -16,6 +16,10 @@ namespace qorv {
 
 class MemoryImage;
 
+// Appends value as digits lower-case hexadecimal digits (printf's "%0*x", without its cost on
+// every listed line).
+void AppendListHex(std::string& line, uint32_t value, int digits);
+
 // What PrintLine shows of one statement.
 struct StatementLine {
     std::string_view text;       // the line as read, possibly ending with its line end

@@ -93,8 +93,8 @@ private:
     SymbolNode& At(uint32_t index) { return blocks[index >> BlockShift][index & ((1u << BlockShift) - 1)]; }
     // The slot holding name, or the empty slot where it belongs.
     uint32_t Probe(std::string_view name, uint32_t hash);
-    // A new node in the empty slot; returns it.
-    SymbolNode& Enter(uint32_t slot, std::string_view name, uint32_t hash, int32_t value, int type, int flags);
+    // A new node in the empty slot.
+    void Enter(uint32_t slot, std::string_view name, uint32_t hash, int32_t value, int type, int flags);
     std::string_view StoreName(std::string_view name);
     void Grow();
 

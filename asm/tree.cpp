@@ -2,7 +2,7 @@
 // undefined names, writes the debug symbol section and lists the table.
 #include <algorithm>
 #include <array>
-#include <cstdio>
+#include <charconv>
 #include <ostream>
 #include <string>
 
@@ -37,9 +37,10 @@ static_assert(kRank['A'] + 1 == kRank['a'] && kRank['a'] < kRank['B'] && kRank['
                   kRank['9'] < kRank['_'] && kRank['/'] < kRank['A'] && kRank[0x1F] < kRank[' '],
               "capitals just before small letters, digits after letters, underscore after digits");
 
-std::string RightAligned(std::string_view text, size_t width) {
-    std::string line(text.size() >= width ? 0 : width - text.size(), ' ');
-    return line.append(text);
+// Appends text right-aligned in a field of width (printf's "%*s").
+void RightAlign(std::string& line, std::string_view text, size_t width) {
+    if (text.size() < width) line.append(width - text.size(), ' ');
+    line.append(text);
 }
 
 }  // namespace
@@ -118,7 +119,7 @@ std::string_view SymbolTree::StoreName(std::string_view name) {
 }
 
 // A new node. Running out of memory here ends the run ("No memory") like any other allocation.
-SymbolNode& SymbolTree::Enter(uint32_t slot, std::string_view name, uint32_t hash, int32_t value, int type, int flags) {
+void SymbolTree::Enter(uint32_t slot, std::string_view name, uint32_t hash, int32_t value, int type, int flags) {
     if ((count & ((1u << BlockShift) - 1)) == 0) blocks.push_back(std::make_unique<SymbolNode[]>(1u << BlockShift));
     SymbolNode& node = At(count);
     node.name = StoreName(name);
@@ -128,7 +129,6 @@ SymbolNode& SymbolTree::Enter(uint32_t slot, std::string_view name, uint32_t has
     node.value = value;
     slots[slot] = ++count;
     if (count * 2 > slots.size()) Grow();
-    return node;
 }
 
 int SymbolTree::SearchTree(std::string_view name, SymbolNode*& node) {
@@ -242,24 +242,33 @@ void Run::ListSymbols() {
     List.ListLine("              Symbol   Value        Decimal");
     List.ListLine("");
     int count = 0;
-    char text[48];
+    std::string line;
+    char decimal[16];
     for (const SymbolNode* entry : Symbols.InOrder()) {
         const SymbolNode& node = *entry;
         if (node.type == SYM_UNDEFINED) continue;
-        std::string line = RightAligned(node.name, 20) + " : ";
+        line.clear();
+        RightAlign(line, node.name, 20);
+        line += " : ";
         if (node.type == SYM_MACRO) {
-            List.ListLine(line + "<macro>");
+            line += "<macro>";
+            List.ListLine(line);
             continue;
         }
         ++count;
-        const char* marker = node.type == SYM_SET ? "   *" : "";
-        long value = node.value;
-        if (value >= -32768 && value <= 65535)
-            std::snprintf(text, sizeof text, "$%04lx     %10ld%s", value & 0xFFFFL, value, marker);
-        else
-            std::snprintf(text, sizeof text, "$%08lx %10ld%s", static_cast<unsigned long>(static_cast<uint32_t>(node.value)), value,
-                          marker);
-        List.ListLine(line + text);
+        // Values that fit 16 bits (-1 shows as $ffff) take four digits, others eight.
+        line += '$';
+        if (node.value >= -32768 && node.value <= 65535) {
+            AppendListHex(line, static_cast<uint32_t>(node.value) & 0xFFFF, 4);
+            line += "     ";
+        } else {
+            AppendListHex(line, static_cast<uint32_t>(node.value), 8);
+            line += ' ';
+        }
+        const auto end = std::to_chars(decimal, decimal + sizeof decimal, node.value).ptr;
+        RightAlign(line, std::string_view(decimal, static_cast<size_t>(end - decimal)), 10);
+        if (node.type == SYM_SET) line += "   *";
+        List.ListLine(line);
     }
     List.ListLine("\n" + std::to_string(count) + " labels used\n");
 }

@@ -1,6 +1,7 @@
 // Option reading, the listing's page layout and statement lines, and the diagnostic formats.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -232,6 +233,34 @@ TEST_F(DriverTest, NoPagingWithHeightZeroButForcedBreaksStay) {
     run.List.NewLine();
     EXPECT_EQ(run.List.PageNum(), 2);
     EXPECT_NE(Listed().find("\fQORV"), std::string::npos);
+}
+
+TEST_F(DriverTest, ListingFileIsWrittenInLargePiecesWithoutLosingLines) {
+    OpenListing("T");
+    run.Opt.NumLines = 0;
+    run.List.NewLine();
+    char text[16];
+    for (int i = 0; i < 20000; ++i) {
+        std::snprintf(text, sizeof text, "line %05d", i);
+        run.List.ListLine(text);
+    }
+    // 20000 lines of 11 characters have filled the buffer several times over; the rest waits.
+    const size_t written = list.str().size();
+    EXPECT_GT(written, 0u);
+    auto lines = Lines(Listed());
+    EXPECT_GT(list.str().size(), written);
+    ASSERT_EQ(lines.size(), 3u + 20000u);
+    EXPECT_EQ(lines[3], "line 00000");
+    EXPECT_EQ(lines.back(), "line 19999");
+    EXPECT_TRUE(run.List.Close());
+    EXPECT_FALSE(run.List.IsOpen());
+}
+
+TEST_F(DriverTest, ListingFileThatCannotBeCreated) {
+    EXPECT_FALSE(run.List.OpenFile("/nonexistent/dir/a.lst"));
+    EXPECT_FALSE(run.List.IsOpen());
+    run.List.ListLine("not written anywhere");  // counted, written nowhere
+    EXPECT_EQ(run.List.PageNum(), 1);
 }
 
 // ---- Statement lines ----
