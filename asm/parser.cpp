@@ -54,7 +54,7 @@ ParseStatus Run::Parser() {
             }
             if (trace) *trace << "reduce " << rule << ": " << r.text << "\n";
             if (r.action >= 0) {
-                int result = (this->*grammar::Actions[r.action])(r.argument);
+                int result = grammar::Actions[r.action](*this, r.argument);
                 if (result != 0) {
                     Error(result);
                     return Rejected;

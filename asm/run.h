@@ -231,11 +231,6 @@ public:
 
     // ---- Expressions and the value stack (values.h, expr.cpp) ----
     ValueStack DataStack;
-    int PushLocation(int arg);
-    int MakeNumber(int arg);
-    int Binary(int op);
-    int Unary(int op);
-    static size_t ConvertString(std::string& text);
 
     // ---- Data directives (data.cpp) ----
     uint8_t StringCharMap[256] = {};

@@ -81,9 +81,10 @@ TEST(GrammarTables, HaveTheOriginalShape) {
 }
 
 TEST(GrammarTables, ActionsRunInTheDocumentedOrder) {
-    const RunAction expected[] = {&Run::Mark,        &Run::SetSize,   &Run::StopStruct, &Run::StartStruct,
-                               &Run::AddStruct,   &Run::PadStruct, &Run::Unary,      &Run::Binary,
-                               &Run::MakeNumber,  &Run::PushLocation};
+    const Action expected[] = {&Method<&Run::Mark>,        &Method<&Run::SetSize>,   &Method<&Run::StopStruct>,
+                               &Method<&Run::StartStruct>, &Method<&Run::AddStruct>, &Method<&Run::PadStruct>,
+                               &Unary,                     &Binary,                  &MakeNumber,
+                               &PushLocation};
     ASSERT_EQ(grammar::ActionCount, 10);
     for (int i = 0; i < 10; ++i) EXPECT_TRUE(grammar::Actions[i] == expected[i]) << "action " << i;
 }
