@@ -5,8 +5,9 @@
 // parts with state of their own are components with small interfaces: the value stack
 // (values.h), the memory image (memory.h), the symbol tree (symbols.h) and the debug information
 // file (debuginfo.h); the settings of the run are one Options (options.h). The 6502's keyword
-// actions are functions of the run (65/cpu65.h), the output writers too (output.h); the generic
-// directives and the grammar's actions are routines of the run. The rest is grouped below by the
+// actions are functions of the run (65/cpu65.h), the output writers, the parser and the
+// expression actions too (output.h, parser.h, values.h); the generic directives and the
+// grammar's structure actions are routines of the run. The rest is grouped below by the
 // file that implements it. Members keep the names the routines are documented under.
 #pragma once
 
@@ -21,6 +22,7 @@
 #include "grammar_codes.h"
 #include "memory.h"
 #include "options.h"
+#include "parser.h"
 #include "symbols.h"
 #include "values.h"
 
@@ -42,9 +44,6 @@ enum PushStatus : int { Pushed = 0, NotPushed = 1 };
 // ReadLine: a line is in LineBuffer (also the empty line left where a file or expansion ended),
 // nothing was open to read, or the main file has just ended (an empty line is in LineBuffer).
 enum ReadStatus : int { InputEnded = -1, LineRead = 0, NothingOpen = 1 };
-
-// Parser: the operand field was accepted, or an error was reported.
-enum ParseStatus : int { Accepted = 0, Rejected = 1 };
 
 // A fatal end of the run: the driver returns its status.
 struct RunExit {
@@ -220,14 +219,10 @@ public:
     static const int8_t AsciiToValue[256];  // digit value in bases up to 36, -1 for other codes
     int Scanner(int mode);
 
-    // ---- Statement grammar (parser.cpp; the keyword table: 65/table65.cpp) ----
-    int Marker = 0, SizeFlag = 0;
-    std::ostream* ParseTrace = nullptr;  // when set, Parser writes each shift and reduction here
-    ParseStatus Parser();
+    // ---- Statement grammar (parser.h, parser.cpp; the keyword table: 65/table65.cpp) ----
+    GrammarState Grammar;
     // Binary search of LookupTable with CompareFunction; the assignment entry for name == nullptr.
     const KeywordEntry* FindKeyword(const char* name) const;
-    int Mark(int arg);
-    int SetSize(int arg);
 
     // ---- Expressions and the value stack (values.h, expr.cpp) ----
     ValueStack DataStack;

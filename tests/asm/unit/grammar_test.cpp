@@ -38,16 +38,16 @@ Parse RunParser(int start, const std::string& text, std::vector<std::pair<std::s
     std::strncpy(run.LineBuffer, line.c_str(), sizeof run.LineBuffer - 1);
     run.input = run.LineBuffer + 4;
     run.StateMachine = 0;
-    run.Marker = -1;
+    run.Grammar.Marker = -1;
     run.LocationCounter = 0x1000;
     run.Feed = start;
-    if (traced) run.ParseTrace = &trace;
+    if (traced) run.Grammar.ParseTrace = &trace;
     Parse p;
-    p.result = run.Parser();
+    p.result = Parser(run);
     p.out = out.str();
     p.trace = trace.str();
-    p.marker = run.Marker;
-    p.size = run.SizeFlag;
+    p.marker = run.Grammar.Marker;
+    p.size = run.Grammar.SizeFlag;
     for (int i = 0; i < run.DataStack.Size(); ++i) p.values.push_back(run.DataStack[i]);
     return p;
 }
@@ -81,10 +81,9 @@ TEST(GrammarTables, HaveTheOriginalShape) {
 }
 
 TEST(GrammarTables, ActionsRunInTheDocumentedOrder) {
-    const Action expected[] = {&Method<&Run::Mark>,        &Method<&Run::SetSize>,   &Method<&Run::StopStruct>,
-                               &Method<&Run::StartStruct>, &Method<&Run::AddStruct>, &Method<&Run::PadStruct>,
-                               &Unary,                     &Binary,                  &MakeNumber,
-                               &PushLocation};
+    const Action expected[] = {&Mark,  &SetSize, &Method<&Run::StopStruct>, &Method<&Run::StartStruct>,
+                               &Method<&Run::AddStruct>, &Method<&Run::PadStruct>, &Unary, &Binary,
+                               &MakeNumber, &PushLocation};
     ASSERT_EQ(grammar::ActionCount, 10);
     for (int i = 0; i < 10; ++i) EXPECT_TRUE(grammar::Actions[i] == expected[i]) << "action " << i;
 }
