@@ -98,7 +98,7 @@ int Run::WordList(int isLong) {
 int Run::DefSpace(int isAlign) {
     if (isAlign) {
         int32_t boundary = 2;
-        if (Marker == OperandCount::OneOperand) {
+        if (Grammar.Marker == OperandCount::OneOperand) {
             Operand op(DataStack.Pop());
             if (!op.known) return UndefinedLabel;
             if (op.value < 2 || op.value > 65535) return OutOfRange;
@@ -115,11 +115,11 @@ int Run::DefSpace(int isAlign) {
 
 // cmap  |  cmap expr  |  cmap start , byteitem {, byteitem}
 int Run::CharMap(int) {
-    if (Marker == OperandCount::NoOperand) {
+    if (Grammar.Marker == OperandCount::NoOperand) {
         for (int c = 0; c < 256; ++c) StringCharMap[c] = static_cast<uint8_t>(c);
         return NoError;
     }
-    if (Marker == OperandCount::OneOperand) {
+    if (Grammar.Marker == OperandCount::OneOperand) {
         Operand op(DataStack.Pop());
         if (!op.known) return UndefinedLabel;
         if (op.value < -128 || op.value > 255) return OutOfRange;

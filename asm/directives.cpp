@@ -45,7 +45,7 @@ int Run::Segment(int arg) {
 
 // end [expression]
 int Run::End(int) {
-    if (Marker == OperandCount::NoOperand) return NoError;
+    if (Grammar.Marker == OperandCount::NoOperand) return NoError;
     const StackEntry operand = DataStack.Pop();
     const int32_t value = operand.value;
     if (operand.kind == KIND_NUMBER) {
@@ -92,7 +92,7 @@ int Run::ListCtl(int arg) {
             return NoError;
         case 2: {
             int32_t need = 99;
-            if (Marker == OperandCount::OneOperand) {
+            if (Grammar.Marker == OperandCount::OneOperand) {
                 const StackEntry operand = DataStack.Pop();
                 need = operand.value;
                 if (operand.kind == KIND_NUMBER && (need < 1 || need > 99)) return OutOfRange;
@@ -118,7 +118,7 @@ int Run::Optimize(int arg) {
 // nop [count]
 int Run::Nop(int arg) {
     int32_t count = 1;
-    if (Marker == OperandCount::OneOperand) {
+    if (Grammar.Marker == OperandCount::OneOperand) {
         const StackEntry operand = DataStack.Pop();
         if (operand.kind != KIND_NUMBER) return UndefinedLabel;
         count = operand.value;

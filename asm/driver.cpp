@@ -367,7 +367,7 @@ void Run::RunPass() {
     LocationCounter = 0;
     macroID = 1;
     ListBeenOn = 0;
-    Marker = 0;
+    Grammar.Marker = 0;
     CharMap(0);  // the identity character map
     QuickParser();
 }

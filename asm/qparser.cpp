@@ -105,7 +105,7 @@ Next Statement(Run& run, int token) {
         }
         run.Cycles = entry->cycles;
     }
-    if (entry->start == 0 || run.Parser() == Accepted) {
+    if (entry->start == 0 || Parser(run) == Accepted) {
         int result = entry->action(run, entry->argument);
         if (result != 0) {
             if (run.ByteCount == 0) run.Cycles = 0;
