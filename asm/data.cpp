@@ -66,7 +66,7 @@ int ByteList(Run& run, int) {
     for (int i = 0; i < run.DataStack.Size(); ++i) {
         StackEntry& entry = run.DataStack[i];
         if (entry.kind == KIND_STRING) {
-            size_t length = std::min(Run::ConvertString(entry.text), entry.text.size());
+            size_t length = std::min(ConvertString(entry.text), entry.text.size());
             for (size_t k = 0; k < length; ++k) run.EmitB(run.StringCharMap[static_cast<uint8_t>(entry.text[k])]);
         } else if (entry.kind == KIND_UNDEFINED) {
             run.EmitB(0);
@@ -100,7 +100,7 @@ int WordList(Run& run, int isLong) {
 int DefSpace(Run& run, int isAlign) {
     if (isAlign) {
         int32_t boundary = 2;
-        if (run.Marker == OperandCount::OneOperand) {
+        if (run.Grammar.Marker == OperandCount::OneOperand) {
             Operand op(run.DataStack.Pop());
             if (!op.known) return UndefinedLabel;
             if (op.value < 2 || op.value > 65535) return OutOfRange;
@@ -118,11 +118,11 @@ int DefSpace(Run& run, int isAlign) {
 // cmap  |  cmap expr  |  cmap start , byteitem {, byteitem}
 int CharMap(Run& run, int) {
     uint8_t* const codes = run.StringCharMap.codes;
-    if (run.Marker == OperandCount::NoOperand) {
+    if (run.Grammar.Marker == OperandCount::NoOperand) {
         for (int c = 0; c < 256; ++c) codes[c] = static_cast<uint8_t>(c);
         return NoError;
     }
-    if (run.Marker == OperandCount::OneOperand) {
+    if (run.Grammar.Marker == OperandCount::OneOperand) {
         Operand op(run.DataStack.Pop());
         if (!op.known) return UndefinedLabel;
         if (op.value < -128 || op.value > 255) return OutOfRange;

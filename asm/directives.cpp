@@ -46,7 +46,7 @@ int Segment(Run& run, int arg) {
 
 // end [expression]
 int End(Run& run, int) {
-    if (run.Marker == OperandCount::NoOperand) return NoError;
+    if (run.Grammar.Marker == OperandCount::NoOperand) return NoError;
     const StackEntry operand = run.DataStack.Pop();
     const int32_t value = operand.value;
     if (operand.kind == KIND_NUMBER) {
@@ -93,7 +93,7 @@ int ListCtl(Run& run, int control) {
             return NoError;
         case PageBreak: {
             int32_t need = 99;
-            if (run.Marker == OperandCount::OneOperand) {
+            if (run.Grammar.Marker == OperandCount::OneOperand) {
                 const StackEntry operand = run.DataStack.Pop();
                 need = operand.value;
                 if (operand.kind == KIND_NUMBER && (need < 1 || need > 99)) return OutOfRange;
@@ -120,7 +120,7 @@ int Optimize(Run& run, int setting) {
 // nop [count]
 int Nop(Run& run, int arg) {
     int32_t count = 1;
-    if (run.Marker == OperandCount::OneOperand) {
+    if (run.Grammar.Marker == OperandCount::OneOperand) {
         const StackEntry operand = run.DataStack.Pop();
         if (operand.kind != KIND_NUMBER) return UndefinedLabel;
         count = operand.value;

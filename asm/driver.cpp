@@ -360,7 +360,7 @@ void Run::RunPass() {
     LocationCounter = 0;
     Input.StartPass();
     List.ClearListBeenOn();
-    Marker = 0;
+    Grammar.Marker = 0;
     CharMap(*this, 0);  // the identity character map
     QuickParser(*this);
 }

@@ -23,13 +23,14 @@ StackEntry ValueStack::Pop() {
 }
 
 // primary -> * | $
-int Run::PushLocation(int) { return DataStack.Push(KIND_NUMBER, LocationCounter); }
+int PushLocation(Run& run, int) { return run.DataStack.Push(KIND_NUMBER, run.LocationCounter); }
 
 // primary -> <string>: a character constant of 0, 1, 2 or 4 characters
-int Run::MakeNumber(int) {
+int MakeNumber(Run& run, int) {
+    ValueStack& values = run.DataStack;
     // Only a malformed statement has a value instead of the string here; it fails as a syntax error.
-    if (!DataStack.Top() || DataStack.Top()->kind != KIND_STRING) return NoError;
-    std::string text = DataStack.Pop().text;
+    if (!values.Top() || values.Top()->kind != KIND_STRING) return NoError;
+    std::string text = values.Pop().text;
     size_t length = ConvertString(text);
     auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(text[i])); };
     uint32_t value;
@@ -49,15 +50,16 @@ int Run::MakeNumber(int) {
         default:
             return OutOfRange;
     }
-    return DataStack.Push(KIND_NUMBER, static_cast<int32_t>(value));
+    return values.Push(KIND_NUMBER, static_cast<int32_t>(value));
 }
 
-int Run::Binary(int op) {
-    if (DataStack.Size() < 2) return SyntaxError;
-    const Operand right(DataStack.Pop());
-    const Operand left(DataStack.Pop());
+int Binary(Run& run, int op) {
+    ValueStack& values = run.DataStack;
+    if (values.Size() < 2) return SyntaxError;
+    const Operand right(values.Pop());
+    const Operand left(values.Pop());
     int32_t l = left.value, r = right.value;
-    if (!left.known || !right.known) return DataStack.Push(KIND_UNDEFINED, 0);
+    if (!left.known || !right.known) return values.Push(KIND_UNDEFINED, 0);
     uint32_t ul = static_cast<uint32_t>(l), ur = static_cast<uint32_t>(r);
     uint32_t shift = ur & 0xFFFF;  // one bit per step: 32 steps or more leave nothing but the sign
     uint32_t result;
@@ -91,12 +93,12 @@ int Run::Binary(int op) {
         case BinaryOperator::LogicalAnd: result = l != 0 && r != 0; break;
         default: return SyntaxError;
     }
-    return DataStack.Push(KIND_NUMBER, static_cast<int32_t>(result));
+    return values.Push(KIND_NUMBER, static_cast<int32_t>(result));
 }
 
-int Run::Unary(int op) {
-    if (!DataStack.Top()) return SyntaxError;
-    StackEntry& top = *DataStack.Top();
+int Unary(Run& run, int op) {
+    if (!run.DataStack.Top()) return SyntaxError;
+    StackEntry& top = *run.DataStack.Top();
     if (top.kind == KIND_UNDEFINED) return NoError;
     uint32_t v = static_cast<uint32_t>(top.value);
     switch (op) {
@@ -113,7 +115,7 @@ int Run::Unary(int op) {
     return NoError;
 }
 
-size_t Run::ConvertString(std::string& text) {
+size_t ConvertString(std::string& text) {
     size_t out = 0, i = 0, n = text.size();
     auto digit = [&](int base) {
         int d = i < n ? TokenScanner::AsciiToValue[static_cast<unsigned char>(text[i])] : -1;

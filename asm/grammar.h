@@ -35,6 +35,6 @@ extern const uint16_t Gotos[][NonterminalCount];
 extern const int RuleCount;
 extern const Rule Rules[];
 extern const int ActionCount;
-extern const RunAction Actions[];
+extern const Action Actions[];
 
 }  // namespace qorv::grammar

@@ -17,22 +17,22 @@ const char* TokenName(int token) {
 
 }  // namespace
 
-// Parses the operand field, starting with the token in Feed. The stack holds every state but
-// the current one. Returns Accepted, or Rejected after an error was reported.
-ParseStatus Run::Parser() {
+// The stack holds every state but the current one. Returns Accepted, or Rejected after an error
+// was reported.
+ParseStatus Parser(Run& run) {
     int stack[StateStackSize];
     int depth = 0, state = 0;
-    SizeFlag = 0;  // a size prefix belongs to its own statement
-    std::ostream* const trace = ParseTrace;
-    const uint32_t errorsBefore = NumErrors;
+    run.Grammar.SizeFlag = 0;  // a size prefix belongs to its own statement
+    std::ostream* const trace = run.Grammar.ParseTrace;
+    const uint32_t errorsBefore = run.NumErrors;
     for (;;) {
-        const int token = Scan.Scanner(0);
+        const int token = run.Scan.Scanner(0);
         // The scanner reported a fault itself (value stack full, a keyword misused in a
         // structure): the statement is abandoned before anything of the next line is read.
-        if (NumErrors != errorsBefore) return Rejected;
+        if (run.NumErrors != errorsBefore) return Rejected;
         if (token < 1) {
             if (trace) *trace << "invalid format\n";
-            Error(InvalidFormat);
+            run.Error(InvalidFormat);
             return Rejected;
         }
         const int column = token < TerminalCount ? token : TerminalCount;
@@ -54,15 +54,15 @@ ParseStatus Run::Parser() {
             }
             if (trace) *trace << "reduce " << rule << ": " << r.text << "\n";
             if (r.action >= 0) {
-                int result = (this->*grammar::Actions[r.action])(r.argument);
+                int result = grammar::Actions[r.action](run, r.argument);
                 if (result != 0) {
-                    Error(result);
+                    run.Error(result);
                     return Rejected;
                 }
-                if (NumErrors != errorsBefore) return Rejected;
+                if (run.NumErrors != errorsBefore) return Rejected;
             }
             if (depth == StateStackSize) {
-                Error(StackOverflow);
+                run.Error(StackOverflow);
                 return Rejected;
             }
             stack[depth++] = state;
@@ -72,11 +72,11 @@ ParseStatus Run::Parser() {
         }
         if (step == 0) {
             if (trace) *trace << "syntax error at " << TokenName(token) << "\n";
-            Error(SyntaxError);
+            run.Error(SyntaxError);
             return Rejected;
         }
         if (depth == StateStackSize) {
-            Error(StackOverflow);
+            run.Error(StackOverflow);
             return Rejected;
         }
         if (trace) *trace << "shift " << TokenName(token) << "\n";
@@ -86,14 +86,14 @@ ParseStatus Run::Parser() {
 }
 
 // The operand form the grammar recognised, for the keyword's action.
-int Run::Mark(int arg) {
-    Marker = arg;
+int Mark(Run& run, int arg) {
+    run.Grammar.Marker = arg;
     return NoError;
 }
 
 // The operand's size prefix: -1 "<", 1 ">", 0 none.
-int Run::SetSize(int arg) {
-    SizeFlag = arg;
+int SetSize(Run& run, int arg) {
+    run.Grammar.SizeFlag = arg;
     return NoError;
 }
 

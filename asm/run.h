@@ -9,9 +9,9 @@
 // (struct.h). The settings of the run are one Options (options.h), the statement being
 // assembled one LineState (qparser.h). Keyword actions are free functions of the run: the
 // 6502's (65/cpu65.h), the generic directives (directives.h), the conditionals (qparser.h) and
-// the structure's (struct.h); so are the statement loop and the output writers (output.h). The
-// grammar's actions are routines of the run. The rest is grouped below by the file that
-// implements it. Members keep the names the routines are documented under.
+// the structure's (struct.h); so are the statement loop, the parser and the expression actions
+// the grammar calls (parser.h, values.h) and the output writers (output.h). The rest is grouped
+// below by the file that implements it. Members keep the names the routines are documented under.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +29,7 @@
 #include "memory.h"
 #include "options.h"
 #include "qparser.h"
+#include "parser.h"
 #include "scanner.h"
 #include "struct.h"
 #include "symbols.h"
@@ -46,8 +47,6 @@ enum ExitStatus : int {
     ExitInternal = 127,
 };
 
-// Parser: the operand field was accepted, or an error was reported.
-enum ParseStatus : int { Accepted = 0, Rejected = 1 };
 
 // A fatal end of the run: the driver returns its status.
 struct RunExit {
@@ -156,23 +155,14 @@ public:
     // ---- Scanner (scanner.h, scan.cpp) ----
     TokenScanner Scan{*this};
 
-    // ---- Statement grammar (parser.cpp; the keyword table: 65/table65.cpp) ----
-    int Marker = 0, SizeFlag = 0;
-    std::ostream* ParseTrace = nullptr;  // when set, Parser writes each shift and reduction here
-    ParseStatus Parser();
+    // ---- Statement grammar (parser.h, parser.cpp; the keyword table: 65/table65.cpp) ----
+    GrammarState Grammar;
     // The row of LookupTable named name, compared as CompareFunction does (case-insensitively
     // with -i); the assignment row for name == nullptr; null for any other name.
     const KeywordEntry* FindKeyword(const char* name) const;
-    int Mark(int arg);
-    int SetSize(int arg);
 
     // ---- Expressions and the value stack (values.h, expr.cpp) ----
     ValueStack DataStack;
-    int PushLocation(int arg);
-    int MakeNumber(int arg);
-    int Binary(int op);
-    int Unary(int op);
-    static size_t ConvertString(std::string& text);
 
     // ---- Data directives (directives.h, data.cpp) ----
     CharacterMap StringCharMap;

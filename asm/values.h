@@ -45,4 +45,16 @@ private:
     int dsp = -1;  // DSP: the top entry's index, -1 when empty
 };
 
+class Run;
+
+// The grammar's expression actions (expr.cpp): each combines the values on the run's DataStack
+// and returns NoError or an error.
+int PushLocation(Run& run, int arg);  // primary -> * | $: the location counter
+int MakeNumber(Run& run, int arg);    // primary -> <string>: a character constant
+int Binary(Run& run, int op);         // BinaryOperator op on the two top entries
+int Unary(Run& run, int op);          // UnaryOperator op on the top entry
+// Interprets the backslash sequences of a string in place; returns the resulting length (the
+// text may then hold NUL bytes).
+size_t ConvertString(std::string& text);
+
 }  // namespace qorv

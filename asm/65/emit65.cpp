@@ -56,7 +56,7 @@ int EncodeImmediate(Run& run, int opcode) {
 // (zp,x), (zp),y, (zp) and zero-page-only indexed: opcode first, then a one-byte operand.
 int EncodeZeroPage(Run& run, int opcode, bool noLongPrefix) {
     run.Emit(opcode);
-    if (noLongPrefix && run.SizeFlag == SizePrefix::ForceAbsolute) return SyntaxError;
+    if (noLongPrefix && run.Grammar.SizeFlag == SizePrefix::ForceAbsolute) return SyntaxError;
     Operand op(run.DataStack.Pop());
     if (!Within(op, 0, 255)) return OutOfRange;
     run.EmitB(op.value & 0xFF);
@@ -82,7 +82,7 @@ int EncodeChoice(Run& run, int zeroPage, int absolute, int form) {
     else if (op.known)
         isAbsolute = (op.value & 0xFF00) != 0;
     else
-        isAbsolute = run.SizeFlag != SizePrefix::ForceZeroPage;  // only "<" makes a forward reference zero page
+        isAbsolute = run.Grammar.SizeFlag != SizePrefix::ForceZeroPage;  // only "<" makes a forward reference zero page
     int opcode = isAbsolute ? absolute : zeroPage;
     if (form == Plain) {
         run.Line.Cycles += isAbsolute ? 2 : 1;
@@ -168,80 +168,80 @@ const char* SetCPU(Run& run) {
 
 // adc and cmp eor lda ora sbc: every form but the accumulator
 int AddressEight(Run& run, int base) {
-    if (run.Marker == Immediate) return EncodeImmediate(run, base + 8);
-    return Address(run, base, run.Marker);
+    if (run.Grammar.Marker == Immediate) return EncodeImmediate(run, base + 8);
+    return Address(run, base, run.Grammar.Marker);
 }
 
 // sta: as adc without immediate
 int AddressSeven(Run& run, int base) {
-    if (run.Marker == Immediate) return InvalidAddressingMode;
-    return Address(run, base, run.Marker);
+    if (run.Grammar.Marker == Immediate) return InvalidAddressingMode;
+    return Address(run, base, run.Grammar.Marker);
 }
 
 // asl lsr rol ror: a | address | address,x
 int AddressShift(Run& run, int base) {
-    if (run.Marker == Accumulator) {
+    if (run.Grammar.Marker == Accumulator) {
         run.Emit(base + 8);
         return NoError;
     }
-    if (run.Marker != Plain && run.Marker != IndexedX) return InvalidAddressingMode;
+    if (run.Grammar.Marker != Plain && run.Grammar.Marker != IndexedX) return InvalidAddressingMode;
     run.Line.Cycles += 2;  // read-modify-write
-    return Address(run, base, run.Marker);
+    return Address(run, base, run.Grammar.Marker);
 }
 
 // dec inc: a (extension sets only) | address | address,x
 int AddressIncdec(Run& run, int base) {
-    if (run.Marker == Accumulator) {
+    if (run.Grammar.Marker == Accumulator) {
         if (run.Opt.ExtInstr == k6502) return InvalidAddressingMode;
         run.Line.Cycles = 2;
         run.Emit(base == 0xC2 ? 0x3A : 0x1A);
         return NoError;
     }
-    if (run.Marker != Plain && run.Marker != IndexedX) return InvalidAddressingMode;
-    return Address(run, base, run.Marker);
+    if (run.Grammar.Marker != Plain && run.Grammar.Marker != IndexedX) return InvalidAddressingMode;
+    return Address(run, base, run.Grammar.Marker);
 }
 
 // ldx: # | address | address,y (its ,y opcodes sit in the ,x slots)
 int AddressLdx(Run& run, int base) {
-    if (run.Marker == Immediate) return EncodeImmediate(run, base);
-    if (run.Marker == Plain) return Address(run, base, Plain);
-    if (run.Marker == IndexedY) return Address(run, base, IndexedX);
+    if (run.Grammar.Marker == Immediate) return EncodeImmediate(run, base);
+    if (run.Grammar.Marker == Plain) return Address(run, base, Plain);
+    if (run.Grammar.Marker == IndexedY) return Address(run, base, IndexedX);
     return InvalidAddressingMode;
 }
 
 // ldy: # | address | address,x
 int AddressFive(Run& run, int base) {
-    if (run.Marker == Immediate) return EncodeImmediate(run, base);
-    if (run.Marker == Plain || run.Marker == IndexedX) return Address(run, base, run.Marker);
+    if (run.Grammar.Marker == Immediate) return EncodeImmediate(run, base);
+    if (run.Grammar.Marker == Plain || run.Grammar.Marker == IndexedX) return Address(run, base, run.Grammar.Marker);
     return InvalidAddressingMode;
 }
 
 // stx: address | zp,y
 int AddressStx(Run& run, int base) {
-    if (run.Marker == Plain) return Address(run, base, Plain);
-    if (run.Marker == IndexedY) return Address(run, base, ZeroPageIndexed);
+    if (run.Grammar.Marker == Plain) return Address(run, base, Plain);
+    if (run.Grammar.Marker == IndexedY) return Address(run, base, ZeroPageIndexed);
     return InvalidAddressingMode;
 }
 
 // sty: address | zp,x
 int AddressSty(Run& run, int base) {
-    if (run.Marker == Plain) return Address(run, base, Plain);
-    if (run.Marker == IndexedX) return Address(run, base, ZeroPageIndexed);
+    if (run.Grammar.Marker == Plain) return Address(run, base, Plain);
+    if (run.Grammar.Marker == IndexedX) return Address(run, base, ZeroPageIndexed);
     return InvalidAddressingMode;
 }
 
 // cpx cpy: # | address
 int AddressThree(Run& run, int base) {
-    if (run.Marker == Immediate) return EncodeImmediate(run, base);
-    if (run.Marker == Plain) return Address(run, base, Plain);
+    if (run.Grammar.Marker == Immediate) return EncodeImmediate(run, base);
+    if (run.Grammar.Marker == Plain) return Address(run, base, Plain);
     return InvalidAddressingMode;
 }
 
 // bit: # | address | address,x (extension sets only)
 int AddressBit(Run& run, int base) {
-    if (run.Marker == Immediate) return EncodeImmediate(run, 0x89);
-    if (run.Marker == Plain) return Address(run, base, Plain);
-    if (run.Marker == IndexedX) {
+    if (run.Grammar.Marker == Immediate) return EncodeImmediate(run, 0x89);
+    if (run.Grammar.Marker == Plain) return Address(run, base, Plain);
+    if (run.Grammar.Marker == IndexedX) {
         if (run.Opt.ExtInstr == k6502) return InvalidAddressingMode;
         return Address(run, base, IndexedX);
     }
@@ -251,15 +251,15 @@ int AddressBit(Run& run, int base) {
 // stz clr (65SC02): address | address,x, with opcodes outside the usual layout
 int AddressStz(Run& run, int) {
     if (run.Opt.ExtInstr != k65SC02) return SyntaxError;
-    if (run.Marker == Plain) return EncodeChoice(run, 0x64, 0x9C, Plain);
-    if (run.Marker == IndexedX) return EncodeChoice(run, 0x74, 0x9E, IndexedX);
+    if (run.Grammar.Marker == Plain) return EncodeChoice(run, 0x64, 0x9C, Plain);
+    if (run.Grammar.Marker == IndexedX) return EncodeChoice(run, 0x74, 0x9E, IndexedX);
     return InvalidAddressingMode;
 }
 
 // trb tsb (65SC02): address
 int AddressTwo(Run& run, int base) {
     if (run.Opt.ExtInstr != k65SC02) return SyntaxError;
-    if (run.Marker == Plain) return Address(run, base, Plain);
+    if (run.Grammar.Marker == Plain) return Address(run, base, Plain);
     return InvalidAddressingMode;
 }
 
@@ -284,7 +284,7 @@ int Call(Run& run, int) {
 // reach (or on another variant) becomes a jmp.
 int Jump(Run& run, int isBra) {
     run.Line.Cycles = 3;
-    int form = isBra ? Plain : run.Marker;
+    int form = isBra ? Plain : run.Grammar.Marker;
     if (form != Plain && form != Indirect && form != IndirectX) return InvalidAddressingMode;
     bool extended = run.Opt.ExtInstr != k6502;
     if (form == IndirectX && !extended) return SyntaxError;
@@ -348,7 +348,7 @@ int BitBranch(Run& run, int isSet) {
 
 // rmb expression (reserve space, every variant) | rmb bit , zero-page address;  smb bit , address
 int BitInstr(Run& run, int isSet) {
-    if (!isSet && run.Marker == OperandCount::OneOperand) return DefSpace(run, 0);
+    if (!isSet && run.Grammar.Marker == OperandCount::OneOperand) return DefSpace(run, 0);
     if (run.Opt.ExtInstr != k65SC02) return SyntaxError;
     run.Line.Cycles = 5;
     Operand address(run.DataStack.Pop());
@@ -377,41 +377,41 @@ int EmitQop(Run& run, int opcode) {
 // alr arr oal sax xaa (undocumented): # only
 int ImmediateQop(Run& run, int opcode) {
     if (run.Opt.ExtInstr != kUndocumented) return SyntaxError;
-    if (run.Marker != Immediate) return InvalidAddressingMode;
+    if (run.Grammar.Marker != Immediate) return InvalidAddressingMode;
     return EncodeImmediate(run, opcode);
 }
 
 // aso rla (undocumented): as adc without (zp)
 int AddressQop8(Run& run, int base) {
     if (run.Opt.ExtInstr != kUndocumented) return SyntaxError;
-    if (run.Marker == Indirect) return InvalidAddressingMode;
+    if (run.Grammar.Marker == Indirect) return InvalidAddressingMode;
     return AddressEight(run, base);
 }
 
 // dcm ins lse rra (undocumented): as sta without (zp)
 int AddressQop7(Run& run, int base) {
     if (run.Opt.ExtInstr != kUndocumented) return SyntaxError;
-    if (run.Marker == Indirect) return InvalidAddressingMode;
+    if (run.Grammar.Marker == Indirect) return InvalidAddressingMode;
     return AddressSeven(run, base);
 }
 
 // axs (undocumented): (zp,x) | address | zp,y
 int AddrAxsQop(Run& run, int base) {
-    if (run.Marker != IndirectX && run.Marker != Plain && run.Marker != IndexedY) return InvalidAddressingMode;
+    if (run.Grammar.Marker != IndirectX && run.Grammar.Marker != Plain && run.Grammar.Marker != IndexedY) return InvalidAddressingMode;
     if (run.Opt.ExtInstr != kUndocumented) return SyntaxError;
-    return Address(run, base, run.Marker == IndexedY ? ZeroPageIndexed : run.Marker);
+    return Address(run, base, run.Grammar.Marker == IndexedY ? ZeroPageIndexed : run.Grammar.Marker);
 }
 
 // lax (undocumented): (zp,x) | address | (zp),y | zp,x as $B7 | address,y always absolute $BF
 int AddrLaxQop(Run& run, int base) {
-    if (run.Marker == Accumulator || run.Marker == Immediate || run.Marker == Indirect) return InvalidAddressingMode;
+    if (run.Grammar.Marker == Accumulator || run.Grammar.Marker == Immediate || run.Grammar.Marker == Indirect) return InvalidAddressingMode;
     if (run.Opt.ExtInstr != kUndocumented) return SyntaxError;
-    if (run.Marker == IndexedX) return Address(run, base, ZeroPageIndexed);
-    if (run.Marker == IndexedY) {
+    if (run.Grammar.Marker == IndexedX) return Address(run, base, ZeroPageIndexed);
+    if (run.Grammar.Marker == IndexedY) {
         run.Line.Cycles += 2;
         return EncodeAbsolute(run, base + 28);
     }
-    return Address(run, base, run.Marker);
+    return Address(run, base, run.Grammar.Marker);
 }
 
 }  // namespace qorv

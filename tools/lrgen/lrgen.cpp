@@ -146,7 +146,8 @@ private:
     std::vector<std::string> tokenIds;   // the codes' names in C++, by code; empty when unnamed
     std::vector<ValueSet> valueSets;
     std::vector<std::string> nonterminals;
-    std::vector<std::string> actions;
+    std::vector<std::string> actions;       // as the rules name them
+    std::vector<std::string> actionTargets; // as the table refers to them
     std::vector<RuleDef> rules;
     std::vector<PreferShift> preferShift;
     std::vector<PreferRule> preferRule;
@@ -235,7 +236,12 @@ void Generator::Read(std::istream& in) {
         } else if (w[0] == "nonterminals") {
             nonterminals.assign(w.begin() + 1, w.end());
         } else if (w[0] == "actions") {
-            actions.assign(w.begin() + 1, w.end());
+            // A free function taking the run, or Run::Name for a routine of the run itself.
+            for (size_t i = 1; i < w.size(); ++i) {
+                bool member = w[i].compare(0, 5, "Run::") == 0;
+                actions.push_back(member ? w[i].substr(5) : w[i]);
+                actionTargets.push_back(member ? "&Method<&Run::" + actions.back() + ">" : "&" + w[i]);
+            }
         } else if (w[0] == "prefer") {
             preferLines.emplace_back(lineNo, w);
         } else {
@@ -553,8 +559,8 @@ void Generator::Write(std::ostream& out) const {
     for (size_t r = 0; r < rules.size(); ++r)
         out << "    {" << rules[r].rhs.size() << ", " << rules[r].lhs << ", " << rules[r].action << ", " << rules[r].argument
             << ", \"" << Escape(RuleText(static_cast<int>(r))) << "\"},\n";
-    out << "};\n\nconst int ActionCount = " << actions.size() << ";\n\nconst RunAction Actions[] = {\n";
-    for (const std::string& a : actions) out << "    &Run::" << a << ",\n";
+    out << "};\n\nconst int ActionCount = " << actions.size() << ";\n\nconst Action Actions[] = {\n";
+    for (const std::string& a : actionTargets) out << "    " << a << ",\n";
     out << "};\n\n}  // namespace qorv::grammar\n";
 }
 

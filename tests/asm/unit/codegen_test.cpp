@@ -50,7 +50,7 @@ protected:
 
     void SetUp() override {
         ASSERT_EQ(run.Memory.Startup(0xFFFF), NoError);
-        run.Marker = 0;
+        run.Grammar.Marker = 0;
         qorv::CharMap(run, 0);  // identity, as at the start of each pass
     }
 
@@ -66,8 +66,8 @@ protected:
         run.ByteCount = 0;
         run.Overwrite = 0;
         run.Line.Cycles = cycles;
-        run.Marker = marker;
-        run.SizeFlag = size;
+        run.Grammar.Marker = marker;
+        run.Grammar.SizeFlag = size;
         Stack(values);
         return action(run, argument);
     }

@@ -468,7 +468,7 @@ TEST_F(Front, BinaryOperators) {
     for (const Case& c : cases) {
         run.DataStack.Clear();
         PushNumbers({99, c.left, c.right});
-        EXPECT_EQ(run.Binary(c.op), 0) << c.op << " " << c.left << " " << c.right;
+        EXPECT_EQ(qorv::Binary(run, c.op), 0) << c.op << " " << c.left << " " << c.right;
         EXPECT_EQ(Stack(), (std::vector<std::string>{"99", std::to_string(c.result)}))
             << c.op << " " << c.left << " " << c.right;
     }
@@ -478,7 +478,7 @@ TEST_F(Front, DivisionByZeroRemovesBothOperands) {
     for (int op : {14, 15}) {
         run.DataStack.Clear();
         PushNumbers({99, 5, 0});
-        EXPECT_EQ(run.Binary(op), 12);
+        EXPECT_EQ(qorv::Binary(run, op), 12);
         EXPECT_EQ(Stack(), std::vector<std::string>{"99"});
     }
 }
@@ -488,14 +488,14 @@ TEST_F(Front, UndefinedValuesPropagate) {
         run.DataStack.Clear();
         PushNumbers({1});
         run.DataStack.Push(KIND_UNDEFINED, 0);
-        EXPECT_EQ(run.Binary(op), 0);
+        EXPECT_EQ(qorv::Binary(run, op), 0);
         EXPECT_EQ(Stack(), std::vector<std::string>{"?"}) << op;
         run.DataStack.Push(KIND_NUMBER, 0);  // undefined / 0 is not a division by zero either
-        EXPECT_EQ(run.Binary(op), 0);
+        EXPECT_EQ(qorv::Binary(run, op), 0);
         EXPECT_EQ(Stack(), std::vector<std::string>{"?"}) << op;
     }
     for (int op : {0, 1, 2, 3, 4}) {
-        EXPECT_EQ(run.Unary(op), 0);
+        EXPECT_EQ(qorv::Unary(run, op), 0);
         EXPECT_EQ(Stack(), std::vector<std::string>{"?"}) << op;
     }
 }
@@ -511,7 +511,7 @@ TEST_F(Front, UnaryOperators) {
     for (const Case& c : cases) {
         run.DataStack.Clear();
         PushNumbers({c.value});
-        EXPECT_EQ(run.Unary(c.op), 0);
+        EXPECT_EQ(qorv::Unary(run, c.op), 0);
         EXPECT_EQ(Stack(), std::vector<std::string>{std::to_string(c.result)}) << c.op << " " << c.value;
     }
 }
@@ -528,19 +528,19 @@ TEST_F(Front, CharacterConstants) {
     for (const Case& c : cases) {
         run.DataStack.Clear();
         run.DataStack.Push(KIND_STRING, 0, c.text);
-        EXPECT_EQ(run.MakeNumber(0), 0) << c.text;
+        EXPECT_EQ(qorv::MakeNumber(run, 0), 0) << c.text;
         EXPECT_EQ(Stack(), std::vector<std::string>{std::to_string(c.value)}) << c.text;
     }
     for (const char* text : {"ABC", "ABCDE", "\\1\\2\\3"}) {
         run.DataStack.Clear();
         run.DataStack.Push(KIND_STRING, 0, text);
-        EXPECT_EQ(run.MakeNumber(0), 14) << text;
+        EXPECT_EQ(qorv::MakeNumber(run, 0), 14) << text;
         EXPECT_EQ(run.DataStack.Size(), 0) << text;
     }
     // A value where the string should be (a malformed statement) is left alone.
     run.DataStack.Clear();
     PushNumbers({3});
-    EXPECT_EQ(run.MakeNumber(0), 0);
+    EXPECT_EQ(qorv::MakeNumber(run, 0), 0);
     EXPECT_EQ(Stack(), std::vector<std::string>{"3"});
 }
 
@@ -562,7 +562,7 @@ TEST_F(Front, StringEscapes) {
     };
     for (const Case& c : cases) {
         std::string text = c.text;
-        EXPECT_EQ(qorv::Run::ConvertString(text), c.result.size()) << c.text;
+        EXPECT_EQ(qorv::ConvertString(text), c.result.size()) << c.text;
         EXPECT_EQ(text, c.result) << c.text;
     }
 }
@@ -570,12 +570,12 @@ TEST_F(Front, StringEscapes) {
 TEST_F(Front, ValueStackHoldsAHundredEntries) {
     for (int i = 0; i < 100; ++i) ASSERT_EQ(run.DataStack.Push(KIND_NUMBER, i), 0);
     EXPECT_EQ(run.DataStack.Push(KIND_NUMBER, 100), qorv::StackOverflow);
-    EXPECT_EQ(run.PushLocation(0), 5);
+    EXPECT_EQ(qorv::PushLocation(run, 0), 5);
     EXPECT_EQ(run.DataStack.Size(), 100);
     EXPECT_EQ(run.DataStack[99].value, 99);
     run.DataStack.Clear();
     run.LocationCounter = 0xC000;
-    EXPECT_EQ(run.PushLocation(0), 0);
+    EXPECT_EQ(qorv::PushLocation(run, 0), 0);
     EXPECT_EQ(Stack(), std::vector<std::string>{"49152"});
 }
 

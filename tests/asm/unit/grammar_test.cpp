@@ -37,16 +37,16 @@ Parse RunParser(int start, const std::string& text, std::vector<std::pair<std::s
     std::string line = " op " + text + "\n";
     std::strncpy(run.Input.LineBuffer, line.c_str(), sizeof run.Input.LineBuffer - 1);
     run.Scan.ReadFrom(run.Input.LineBuffer + 4);
-    run.Marker = -1;
+    run.Grammar.Marker = -1;
     run.LocationCounter = 0x1000;
     run.Scan.Feed(start);
-    if (traced) run.ParseTrace = &trace;
+    if (traced) run.Grammar.ParseTrace = &trace;
     Parse p;
-    p.result = run.Parser();
+    p.result = Parser(run);
     p.out = out.str();
     p.trace = trace.str();
-    p.marker = run.Marker;
-    p.size = run.SizeFlag;
+    p.marker = run.Grammar.Marker;
+    p.size = run.Grammar.SizeFlag;
     for (int i = 0; i < run.DataStack.Size(); ++i) p.values.push_back(run.DataStack[i]);
     return p;
 }
@@ -80,9 +80,9 @@ TEST(GrammarTables, HaveTheOriginalShape) {
 }
 
 TEST(GrammarTables, ActionsRunInTheDocumentedOrder) {
-    const RunAction expected[] = {&Run::Mark,        &Run::SetSize,   &Run::StopStruct, &Run::StartStruct,
-                               &Run::AddStruct,   &Run::PadStruct, &Run::Unary,      &Run::Binary,
-                               &Run::MakeNumber,  &Run::PushLocation};
+    const Action expected[] = {&Mark,  &SetSize, &Method<&Run::StopStruct>, &Method<&Run::StartStruct>,
+                               &Method<&Run::AddStruct>, &Method<&Run::PadStruct>, &Unary, &Binary,
+                               &MakeNumber, &PushLocation};
     ASSERT_EQ(grammar::ActionCount, 10);
     for (int i = 0; i < 10; ++i) EXPECT_TRUE(grammar::Actions[i] == expected[i]) << "action " << i;
 }
