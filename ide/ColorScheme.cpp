@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <iterator>
 
 namespace {
 
@@ -15,30 +16,32 @@ constexpr int System = -1;
 } // namespace
 
 const ColorSlot ColorSlots[15] = {
-    // key, colour class, background, row caption, example word, Default button's colour, offered
-    {"ClrBookmark", ClrClassBookmark, false, "Bookmarks", "Bookmark", System, false},
-    {"ClrBookmarkBk", ClrClassBookmarkBk, true, "Bookmarks background", "Bookmark", System, false},
-    {"ClrComment", ClrClassComment, false, "Comments", "Comment", 0x008000, true},
-    {"ClrCommentBk", ClrClassCommentBk, true, "Comments background", "Comment", System, true},
-    {"ClrKeyword", ClrClassKeyword, false, "Keywords", "Keyword", Navy, true},
-    {"ClrKeywordBk", ClrClassKeywordBk, true, "Keywords background", "Keyword", System, true},
-    {"ClrNumber", ClrClassNumber, false, "Numbers", "Number", 0x000000, true},
-    {"ClrNumberBk", ClrClassNumberBk, true, "Numbers background", "Number", System, true},
-    {"ClrOperator", ClrClassOperator, false, "Operators", "Operator", 0x0000FF, true},
-    {"ClrOperatorBk", ClrClassOperatorBk, true, "Operators background", "Operator", System, true},
-    {"ClrString", ClrClassString, false, "Strings", "String", 0x800080, true},
-    {"ClrStringBk", ClrClassStringBk, true, "Strings background", "String", System, true},
-    {"ClrText", ClrClassText, false, "Texts", "Text", 0x000000, true},
-    {"ClrTextBk", ClrClassTextBk, true, "Texts background", "Text", System, true},
-    {"ClrWindow", ClrClassWindow, true, "Windows background", nullptr, System, false},
+    // key, colour class, row caption, example word, Default button's colour, offered
+    {"ClrBookmark", ClrClassBookmark, "Bookmarks", "Bookmark", System, false},
+    {"ClrBookmarkBk", ClrClassBookmarkBk, "Bookmarks background", "Bookmark", System, false},
+    {"ClrComment", ClrClassComment, "Comments", "Comment", 0x008000, true},
+    {"ClrCommentBk", ClrClassCommentBk, "Comments background", "Comment", System, true},
+    {"ClrKeyword", ClrClassKeyword, "Keywords", "Keyword", Navy, true},
+    {"ClrKeywordBk", ClrClassKeywordBk, "Keywords background", "Keyword", System, true},
+    {"ClrNumber", ClrClassNumber, "Numbers", "Number", 0x000000, true},
+    {"ClrNumberBk", ClrClassNumberBk, "Numbers background", "Number", System, true},
+    {"ClrOperator", ClrClassOperator, "Operators", "Operator", 0x0000FF, true},
+    {"ClrOperatorBk", ClrClassOperatorBk, "Operators background", "Operator", System, true},
+    {"ClrString", ClrClassString, "Strings", "String", 0x800080, true},
+    {"ClrStringBk", ClrClassStringBk, "Strings background", "String", System, true},
+    {"ClrText", ClrClassText, "Texts", "Text", 0x000000, true},
+    {"ClrTextBk", ClrClassTextBk, "Texts background", "Text", System, true},
+    {"ClrWindow", ClrClassWindow, "Windows background", nullptr, System, false},
 };
+
+static_assert(std::size(ColorSlots) == std::size(AllColorClasses), "one row per colour class");
 
 int RgbFromColor(const QColor &color) { return color.red() | (color.green() << 8) | (color.blue() << 16); }
 
 QColor ColorFromRgb(int rgb) { return QColor(rgb & 255, (rgb >> 8) & 255, (rgb >> 16) & 255); }
 
 int SystemColor(const ColorSlot &slot) {
-    return RgbFromColor(QApplication::palette().color(slot.Background ? QPalette::Base : QPalette::Text));
+    return RgbFromColor(QApplication::palette().color(IsBackground(slot.ColorClass) ? QPalette::Base : QPalette::Text));
 }
 
 qint64 StoredColor(const SettingsStore &settings, const ColorSlot &slot) {

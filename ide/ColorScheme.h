@@ -10,7 +10,6 @@ class SettingsStore;
 struct ColorSlot {
     const char *Key; // in section "Options"
     int ColorClass;
-    bool Background;
     const char *Caption;     // of the row label
     const char *ExampleText; // of the pair's example label; nullptr for the window row
     int DefaultColor;        // set by the Default button; -1: the system colour

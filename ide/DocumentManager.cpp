@@ -13,12 +13,6 @@ namespace {
 
 constexpr int TabHeightTwips = 360;
 
-const int CopiedColorClasses[] = {
-    ClrClassWindow,     ClrClassBookmark, ClrClassBookmarkBk, ClrClassText,      ClrClassTextBk,
-    ClrClassNumber,     ClrClassNumberBk, ClrClassKeyword,    ClrClassKeywordBk, ClrClassOperator,
-    ClrClassOperatorBk, ClrClassComment,  ClrClassCommentBk,  ClrClassString,    ClrClassStringBk,
-};
-
 } // namespace
 
 int TabWidth(int innerWidthTwips, int count) {
@@ -50,7 +44,7 @@ void DocumentManager::AddDocument() {
         const Document &first = m_documents.front();
         document.Tab->resize(first.Tab->size());
         document.Editor->setGeometry(first.Editor->geometry());
-        for (int colorClass : CopiedColorClasses)
+        for (int colorClass : AllColorClasses)
             document.Editor->SetColor(colorClass, first.Editor->GetColor(colorClass));
         document.Editor->SetFont(first.Editor->Font());
         document.Editor->SetLanguage(first.Editor->Language());

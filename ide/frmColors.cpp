@@ -53,7 +53,7 @@ frmColors::frmColors(frmEdit &owner)
         const int top = 420 + 240 * row;
         // "Comments" and "Comments background" are CheckComments and CheckCommentsBk.
         const QString word = QString::fromLatin1(slot.Caption).section(QLatin1Char(' '), 0, 0);
-        const QString name = word + (slot.Background && slot.ExampleText ? QStringLiteral("Bk") : QString());
+        const QString name = word + (IsBackground(slot.ColorClass) && slot.ExampleText ? QStringLiteral("Bk") : QString());
         m_checks[row] = new QCheckBox(this);
         m_checks[row]->setObjectName(QStringLiteral("Check") + name);
         m_checks[row]->setGeometry(Twips(210, top, 255, 240));
@@ -66,7 +66,7 @@ frmColors::frmColors(frmEdit &owner)
         m_labels[row]->setCursor(Qt::PointingHandCursor);
         m_labels[row]->installEventFilter(this);
 
-        if (slot.ExampleText && !slot.Background) {
+        if (slot.ExampleText && !IsBackground(slot.ColorClass)) {
             auto *example = new QLabel(QLatin1String(slot.ExampleText), this);
             example->setObjectName(QStringLiteral("Example") + word);
             example->setGeometry(Twips(2640, top, 1605, 405));
@@ -134,9 +134,9 @@ void frmColors::LoadColors() {
 void frmColors::SetRowColor(int row, int color) {
     const ColorSlot &slot = ColorSlots[row];
     m_colors[row] = color;
-    Paint(m_labels[row], slot.Background ? QPalette::Window : QPalette::WindowText, color);
+    Paint(m_labels[row], IsBackground(slot.ColorClass) ? QPalette::Window : QPalette::WindowText, color);
     if (m_examples[row])
-        Paint(m_examples[row], slot.Background ? QPalette::Window : QPalette::WindowText, color);
+        Paint(m_examples[row], IsBackground(slot.ColorClass) ? QPalette::Window : QPalette::WindowText, color);
     else
         Paint(this, QPalette::Window, color);
 }

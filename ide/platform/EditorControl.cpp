@@ -43,25 +43,17 @@ bool IsValidUtf8(const QByteArray &bytes) {
 }
 
 struct ColorTarget {
-    int Style; // -1: not a style of the lexer
+    int Style; // StyleNone: not a style of the lexer
     bool Back;
 };
 
 ColorTarget TargetOf(int colorClass) {
     switch (colorClass) {
-    case ClrClassText: return {StyleText, false};
-    case ClrClassTextBk: return {StyleText, true};
-    case ClrClassNumber: return {StyleNumber, false};
-    case ClrClassNumberBk: return {StyleNumber, true};
-    case ClrClassKeyword: return {StyleKeyword, false};
-    case ClrClassKeywordBk: return {StyleKeyword, true};
-    case ClrClassOperator: return {StyleOperator, false};
-    case ClrClassOperatorBk: return {StyleOperator, true};
-    case ClrClassComment: return {StyleComment, false};
-    case ClrClassCommentBk: return {StyleComment, true};
-    case ClrClassString: return {StyleString, false};
-    case ClrClassStringBk: return {StyleString, true};
-    default: return {-1, false};
+#define COLOR_CLASS_TARGET(name, number, style, background) \
+    case name: return {style, background};
+        EDITOR_COLOR_CLASSES(COLOR_CLASS_TARGET)
+#undef COLOR_CLASS_TARGET
+    default: return {StyleNone, false};
     }
 }
 
@@ -476,7 +468,7 @@ void EditorControl::ApplyColor(int colorClass) {
         m_sci->setMarkerForegroundColor(color, BookmarkMarker);
     } else if (colorClass == ClrClassBookmarkBk) {
         m_sci->setMarkerBackgroundColor(color, BookmarkMarker);
-    } else if (const ColorTarget target = TargetOf(colorClass); target.Style >= 0) {
+    } else if (const ColorTarget target = TargetOf(colorClass); target.Style != StyleNone) {
         if (target.Back)
             m_lexer->setPaper(color, target.Style);
         else

@@ -65,24 +65,49 @@ enum EditorCommandNumber : int {
     CmdReplace = 169,
 };
 
-// Colour classes; colours are 24-bit RGB numbers with red in the low byte.
+// Colour classes; colours are 24-bit RGB numbers with red in the low byte. The one list of
+// them: name and number, the lexer style (SourceStyle, platform/SourceLexer.h) it colours, none
+// for the window and the bookmarks, and whether it is a background.
+#define EDITOR_COLOR_CLASSES(X)                          \
+    X(ClrClassWindow, 0, StyleNone, true)                \
+    X(ClrClassBookmark, 2, StyleNone, false)             \
+    X(ClrClassBookmarkBk, 3, StyleNone, true)            \
+    X(ClrClassText, 4, StyleText, false)                 \
+    X(ClrClassTextBk, 5, StyleText, true)                \
+    X(ClrClassNumber, 6, StyleNumber, false)             \
+    X(ClrClassNumberBk, 7, StyleNumber, true)            \
+    X(ClrClassKeyword, 8, StyleKeyword, false)           \
+    X(ClrClassKeywordBk, 9, StyleKeyword, true)          \
+    X(ClrClassOperator, 10, StyleOperator, false)        \
+    X(ClrClassOperatorBk, 11, StyleOperator, true)       \
+    X(ClrClassComment, 14, StyleComment, false)          \
+    X(ClrClassCommentBk, 15, StyleComment, true)         \
+    X(ClrClassString, 16, StyleString, false)            \
+    X(ClrClassStringBk, 17, StyleString, true)
+
 enum ColorClass : int {
-    ClrClassWindow = 0,
-    ClrClassBookmark = 2,
-    ClrClassBookmarkBk = 3,
-    ClrClassText = 4,
-    ClrClassTextBk = 5,
-    ClrClassNumber = 6,
-    ClrClassNumberBk = 7,
-    ClrClassKeyword = 8,
-    ClrClassKeywordBk = 9,
-    ClrClassOperator = 10,
-    ClrClassOperatorBk = 11,
-    ClrClassComment = 14,
-    ClrClassCommentBk = 15,
-    ClrClassString = 16,
-    ClrClassStringBk = 17,
+#define COLOR_CLASS_ENUM(name, number, style, background) name = number,
+    EDITOR_COLOR_CLASSES(COLOR_CLASS_ENUM)
+#undef COLOR_CLASS_ENUM
 };
+
+// Every colour class, in the order of their numbers.
+inline constexpr ColorClass AllColorClasses[] = {
+#define COLOR_CLASS_NAME(name, number, style, background) name,
+    EDITOR_COLOR_CLASSES(COLOR_CLASS_NAME)
+#undef COLOR_CLASS_NAME
+};
+
+// Whether the class colours a background (the window's among them) rather than text.
+constexpr bool IsBackground(int colorClass) {
+    switch (colorClass) {
+#define COLOR_CLASS_BACKGROUND(name, number, style, background) \
+    case name: return background;
+        EDITOR_COLOR_CLASSES(COLOR_CLASS_BACKGROUND)
+#undef COLOR_CLASS_BACKGROUND
+    default: return false;
+    }
+}
 
 // Raised when the editing core cannot be created.
 class EditorUnavailable : public std::runtime_error {

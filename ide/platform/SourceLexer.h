@@ -10,6 +10,7 @@
 
 // Styles of the lexer; each has a foreground and a background colour class.
 enum SourceStyle : int {
+    StyleNone = -1, // what the window and bookmark colour classes colour: no style
     StyleText = 0,
     StyleNumber = 1,
     StyleKeyword = 2,
