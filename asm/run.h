@@ -174,12 +174,6 @@ public:
 
     // ---- Structures (struct.h, struct.cpp) ----
     StructureDefinition Structure;
-    // The grammar's structure actions as routines of the run, the form its generated action
-    // table names them in.
-    int StartStruct(int arg) { return qorv::StartStruct(*this, arg); }
-    int AddStruct(int arg) { return qorv::AddStruct(*this, arg); }
-    int PadStruct(int arg) { return qorv::PadStruct(*this, arg); }
-    int StopStruct(int arg) { return qorv::StopStruct(*this, arg); }
 
 private:
     // The sections' own helpers.

@@ -80,8 +80,8 @@ TEST(GrammarTables, HaveTheOriginalShape) {
 }
 
 TEST(GrammarTables, ActionsRunInTheDocumentedOrder) {
-    const Action expected[] = {&Mark,  &SetSize, &Method<&Run::StopStruct>, &Method<&Run::StartStruct>,
-                               &Method<&Run::AddStruct>, &Method<&Run::PadStruct>, &Unary, &Binary,
+    const Action expected[] = {&Mark,  &SetSize, &StopStruct, &StartStruct,
+                               &AddStruct, &PadStruct, &Unary, &Binary,
                                &MakeNumber, &PushLocation};
     ASSERT_EQ(grammar::ActionCount, 10);
     for (int i = 0; i < 10; ++i) EXPECT_TRUE(grammar::Actions[i] == expected[i]) << "action " << i;
