@@ -139,6 +139,9 @@ void QuickParser(Run& run) {
             run.DebugFile.StoreDebugInfo(run.LocationCounter, run.Input.CurrentFile(), run.Input.CurrentLine2());
         run.PrintLine();
         run.LocationCounter = static_cast<uint16_t>(run.LocationCounter + run.ByteCount);
+        // Beyond this many errors a pass has nothing more to tell, and a runaway source (a macro
+        // that calls itself several times over) would otherwise go on reporting for hours.
+        if (run.NumErrors >= Run::MaxErrorsPerPass) return;
         // The second report of this line's end carries nothing for the loop: go on to the next line.
         run.Scan.SkipSecondLineEnd();
         ResetLine(run);

@@ -102,6 +102,8 @@ public:
     Options Opt;
     int Pass = 0;
     uint32_t NumErrors = 0;
+    // A pass ends once it has counted this many errors.
+    static constexpr uint32_t MaxErrorsPerPass = 200000;
     int CompareFunction(const char* a, const char* b) const;  // strcmp, or case-folding with -i
     static constexpr char Name[] = "QORV";
     static constexpr char TitleLine[] = "QORV Assembler for R6502 [1.40].";

@@ -102,6 +102,21 @@ TEST_F(LoopRun, TenThousandParenthesesEndInStackOverflow) {
     EXPECT_EQ(out.str().compare(at + first.size(), 15, "Stack overflow."), 0);
 }
 
+TEST_F(LoopRun, APassEndsAtTwoHundredThousandErrors) {
+    // Each expansion calls the macro six times, eight levels deep: 335,923 expansions with a bad
+    // line each.
+    const std::string source =
+        "depth set 0\nm macro\ndepth set depth+1\n if depth<9\n bad\n m\n m\n m\n m\n m\n m\n endif\n"
+        "depth set depth-1\n endm\n m\n";
+    EXPECT_EQ(Assemble(source), 3);
+    const std::string text = out.str();
+    size_t reports = 0;
+    for (size_t at = text.find("Invalid mnemonic."); at != std::string::npos; at = text.find("Invalid mnemonic.", at + 1))
+        ++reports;
+    EXPECT_EQ(reports, 200000u);
+    EXPECT_NE(text.find("15 lines read, 200000 errors in pass 1.\n"), std::string::npos);
+}
+
 TEST_F(LoopRun, MegabyteLineEnds) {
     std::string line = "  db ";
     while (line.size() < 1000000) line += "1+";
