@@ -1,6 +1,8 @@
 // The 64 KB image of target memory with one used bit per address, the memsize directive
 // and the usage map.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -16,11 +18,12 @@ int MemoryImage::Startup(int fill) {
     } catch (const std::bad_alloc&) {
         return NoMemory;
     }
-    // The fill pattern is a little-endian 16-bit word.
-    for (size_t a = 0; a < MemoryBytes.size(); a += 2) {
-        MemoryBytes[a] = static_cast<uint8_t>(fill & 0xFF);
-        MemoryBytes[a + 1] = static_cast<uint8_t>((fill >> 8) & 0xFF);
-    }
+    // The fill pattern is a little-endian 16-bit word, copied over the image in doubling blocks.
+    uint8_t* const bytes = MemoryBytes.data();
+    bytes[0] = static_cast<uint8_t>(fill & 0xFF);
+    bytes[1] = static_cast<uint8_t>((fill >> 8) & 0xFF);
+    for (size_t done = 2; done < MemoryBytes.size(); done *= 2)
+        std::memcpy(bytes + done, bytes, std::min(done, MemoryBytes.size() - done));
     return NoError;
 }
 
@@ -37,6 +40,19 @@ bool MemoryImage::AnyUsed(int32_t first, int32_t count) const {
     for (int32_t a = first; a < first + count; ++a)
         if (IsUsed(static_cast<uint16_t>(a))) return true;
     return false;
+}
+
+// Whole bytes of the used map at a time: an image is mostly unused.
+bool MemoryImage::UsedRange(int32_t end, int32_t& low, int32_t& high) const {
+    const int32_t bytes = (end + 7) / 8;
+    int32_t first = 0;
+    while (first < bytes && UsedMap[first] == 0) ++first;
+    for (low = first * 8; low < end && !IsUsed(static_cast<uint16_t>(low)); ++low) {}
+    if (low >= end) return false;
+    int32_t last = bytes - 1;
+    while (UsedMap[last] == 0) --last;
+    for (high = std::min(last * 8 + 7, end - 1); !IsUsed(static_cast<uint16_t>(high)); --high) {}
+    return true;
 }
 
 // memsize expression

@@ -16,6 +16,8 @@ public:
     uint8_t GetByte(uint16_t address) const;
     bool IsUsed(uint16_t address) const;            // written in this run (either pass)
     bool AnyUsed(int32_t first, int32_t count) const;
+    // The lowest and highest used address below end (at most 65536); false when none is.
+    bool UsedRange(int32_t end, int32_t& low, int32_t& high) const;
     // The bytes from address on, for the output writers.
     const uint8_t* Bytes(uint16_t address) const { return MemoryBytes.data() + address; }
 

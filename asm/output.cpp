@@ -36,11 +36,7 @@ void WriteBinary(Run& run, const std::string& name, int format, int32_t end) {
             run.Out.flush();
         }
         int32_t low = end, high = -1;
-        for (int32_t a = 0; a < end; ++a) {
-            if (!used(a)) continue;
-            if (low == end) low = a;
-            high = a;
-        }
+        if (!run.Memory.UsedRange(end, low, high)) high = -1;
         std::string report;
         if (high < 0) {
             report = "No code generated.\n";
