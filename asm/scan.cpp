@@ -1,7 +1,6 @@
 // The scanner: cuts the current line into tokens and pushes the values of numbers, strings and
 // symbols on the value stack as it returns their tokens.
 #include <ostream>
-#include <string>
 #include <string_view>
 
 #include "keyword_index.h"
@@ -141,7 +140,7 @@ int TokenScanner::PushToken(int code, EntryKind kind, int32_t value) {
 }
 
 int TokenScanner::PushToken(int code, std::string_view text) {
-    return Pushed(code, run.DataStack.Push(KIND_STRING, 0, std::string(text)));
+    return Pushed(code, run.DataStack.Push(KIND_STRING, 0, text));
 }
 
 int TokenScanner::Pushed(int code, int error) {
