@@ -257,8 +257,9 @@ int TokenScanner::ScanIdentifier(int mode) {
     const std::string_view name(identifier, length);
     labelColumn = token == run.Input.LineBuffer;
 
-    if (length <= MaxKeywordLength) {
-        int keyword = kKeywords.Find(BufferKey(identifier, length, run.Opt.IgnoreCase));
+    keywordKey = length <= MaxKeywordLength ? BufferKey(identifier, length, run.Opt.IgnoreCase) : 0;
+    if (keywordKey != 0) {
+        int keyword = kKeywords.Find(keywordKey);
         if (keyword >= 0) {
             int code = kFirstKeyword + keyword;
             if (!run.Structure.Busy()) return IsOperandWord(code) ? code : T_IDENTIFIER;
