@@ -14,15 +14,16 @@ namespace {
 // Character classes: below zero illegal; ClassOperator + n is row n of kOperators below.
 enum : int {
     ClassBlank = 0, ClassDigit = 1, ClassLetter = 2, ClassDollar = 3, ClassQuote = 4, ClassDoubleQuote = 5,
-    ClassLineFeed = 6, ClassAt = 7, ClassOperator = 10,
+    ClassLineEnd = 6, ClassAt = 7, ClassOperator = 10,
 };
 
 }  // namespace
 
-// -1, -2 illegal; 0 blank; 1 digit; 2 starts an identifier; 3 "$"; 4, 5 quotes; 6 line feed;
-// 7 "@"; 10 to 28 one class per operator character, in the order of kOperators below.
+// -1, -2 illegal; 0 blank; 1 digit; 2 starts an identifier; 3 "$"; 4, 5 quotes; 6 line end (the
+// line feed, and the terminating zero of a line that lost it); 7 "@"; 10 to 28 one class per
+// operator character, in the order of kOperators below.
 constexpr int8_t TokenScanner::CharClass[256] = {
-    -1, -1, -1, -1, -1, -1, -1, -1, -1,  0,  6, -1, -1, -1, -1, -1,  // 0_
+     6, -1, -1, -1, -1, -1, -1, -1, -1,  0,  6, -1, -1, -1, -1, -1,  // 0_
     -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  // 1_
      0, 10,  5, 11,  3, 12, 13,  4, 14, 15, 16, 17, 18, 19,  2, 20,  // 2_
      1,  1,  1,  1,  1,  1,  1,  1,  1,  1, 21, 22, 23, 24, 25,  2,  // 3_
@@ -176,19 +177,14 @@ int TokenScanner::NextToken(int mode) {
     const char* p = input;
     while (CharClass[static_cast<unsigned char>(*p)] == ClassBlank) ++p;
     input = token = p;
-    unsigned char c = static_cast<unsigned char>(*input);
-    int cls = CharClass[c];
-    // A line that lost its line end still ends at its terminating zero.
-    if (c == 0 || cls == ClassLineFeed) return LineEnd();
-    if (cls < 0) {
-        while (*input != 0 && CharClass[static_cast<unsigned char>(*input)] < 0) ++input;
-        return T_BAD_TOKEN;
-    }
+    const int cls = CharClass[static_cast<unsigned char>(*p)];
     switch (cls) {
-        case ClassDigit:
-            return ScanNumber();
         case ClassLetter:
             return ScanIdentifier(mode);
+        case ClassDigit:
+            return ScanNumber();
+        case ClassLineEnd:
+            return LineEnd();
         case ClassDollar: {
             ++input;
             if (AsciiToValue[static_cast<unsigned char>(*input)] < 0 ||
@@ -206,6 +202,11 @@ int TokenScanner::NextToken(int mode) {
             return PushToken(T_NUMBER, KIND_NUMBER, static_cast<int32_t>(value));
         }
         default:
+            if (cls < 0) {
+                while (CharClass[static_cast<unsigned char>(*p)] < 0) ++p;
+                input = p;
+                return T_BAD_TOKEN;
+            }
             return ScanOperator(cls);
     }
 }
@@ -249,9 +250,11 @@ int TokenScanner::ScanString() {
 int TokenScanner::ScanIdentifier(int mode) {
     const char* p = input;
     size_t length = 0;
+    char c = *p;
     do {
-        identifier[length++] = *p++;
-    } while (length < 31 && IsNameCharacter(*p));
+        identifier[length++] = c;
+        c = *++p;
+    } while (length < 31 && IsNameCharacter(c));
     identifier[length] = 0;
     input = p;
     const std::string_view name(identifier, length);
