@@ -121,11 +121,17 @@ uint32_t ReadDigits(const char*& p, uint32_t base) {
     return value;
 }
 
-// A character that continues a name: a letter or a digit (class 2 includes "_", "." and "?").
-static_assert(ClassLetter == ClassDigit + 1, "one range check for both classes");
-bool IsNameCharacter(char c) {
-    return static_cast<unsigned>(TokenScanner::CharClass[static_cast<unsigned char>(c)] - ClassDigit) <= 1;
-}
+// The characters that continue a name: letters and digits (class 2 includes "_", "." and "?"),
+// as a table of flags so that the name loop tests one byte per character.
+struct NameCharacters {
+    constexpr NameCharacters() {
+        for (int c = 0; c < 256; ++c)
+            flags[c] = TokenScanner::CharClass[c] == ClassDigit || TokenScanner::CharClass[c] == ClassLetter;
+    }
+    bool flags[256] = {};
+};
+constexpr NameCharacters kNameCharacters;
+bool IsNameCharacter(char c) { return kNameCharacters.flags[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 
