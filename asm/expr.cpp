@@ -3,23 +3,21 @@
 // overflow is undefined.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "run.h"
 
 namespace qorv {
 
-int ValueStack::Push(EntryKind kind, int32_t value, std::string text) {
+const StackEntry ValueStack::Undefined{KIND_UNDEFINED, 0, std::string()};
+
+int ValueStack::Push(EntryKind kind, int32_t value, std::string_view text) {
     if (dsp == Capacity - 1) return StackOverflow;
     StackEntry& entry = entries[++dsp];
     entry.kind = kind;
     entry.value = kind == KIND_NUMBER ? value : 0;
-    entry.text = std::move(text);
+    entry.text.assign(text);
     return NoError;
-}
-
-StackEntry ValueStack::Pop() {
-    if (dsp < 0) return StackEntry{KIND_UNDEFINED, 0, std::string()};
-    return std::move(entries[dsp--]);
 }
 
 // primary -> * | $

@@ -67,6 +67,7 @@ public:
     // Enters rows 0 to count - 1 of a table whose row i is named name(i), in small letters.
     template <typename NameOf>
     constexpr KeywordIndex(int count, NameOf name) {
+        for (unsigned slot = 0; slot < Size; ++slot) rows[slot] = -1;
         for (int row = 0; row < count; ++row) {
             uint64_t key = NameKey(name(row), false);
             unsigned slot = Slot(key);
@@ -74,25 +75,24 @@ public:
             keys[slot] = key;
             rows[slot] = static_cast<int16_t>(row);
         }
-    }
-
-    // The row whose name has this key, or -1.
-    constexpr int Find(uint64_t key) const {
-        for (unsigned slot = Slot(key); keys[slot] != 0; slot = (slot + 1) % Size)
-            if (keys[slot] == key) return rows[slot];
-        return -1;
-    }
-
-    // The most slots a lookup of a keyword visits; it bounds a miss's visits too.
-    constexpr unsigned LongestProbe() const {
-        unsigned longest = 0;
         for (unsigned slot = 0; slot < Size; ++slot) {
             if (keys[slot] == 0) continue;
             unsigned visits = 1 + (slot - Slot(keys[slot])) % Size;
             if (visits > longest) longest = visits;
         }
-        return longest;
     }
+
+    // The row whose name has this key, or -1. No keyword lies further than LongestProbe() slots
+    // from its home slot, so no lookup looks further; the key 0 finds an empty slot's -1 at most.
+    constexpr int Find(uint64_t key) const {
+        unsigned slot = Slot(key);
+        for (unsigned visit = 0; visit < longest; ++visit, slot = (slot + 1) % Size)
+            if (keys[slot] == key) return rows[slot];
+        return -1;
+    }
+
+    // The most slots a lookup visits.
+    constexpr unsigned LongestProbe() const { return longest; }
 
     // Whether every row's name is found at its own row: the names are distinct, not empty, in
     // small letters and no longer than MaxKeywordLength, and fewer than the slots.
@@ -117,7 +117,8 @@ private:
     }
 
     uint64_t keys[Size] = {};  // 0: an empty slot
-    int16_t rows[Size] = {};
+    int16_t rows[Size] = {};   // -1 in an empty slot
+    unsigned longest = 0;      // LongestProbe()
 };
 
 }  // namespace qorv

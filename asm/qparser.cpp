@@ -38,7 +38,7 @@ bool SkipLine(Run& run) {
 // [label[:]] mnemonic operands | macro-name arguments | label[:] | label[:] = expression
 Next Statement(Run& run, int token) {
     if (IsLineEnd(token)) return Next::List;
-    const KeywordEntry* entry = token == T_IDENTIFIER ? run.FindKeyword(run.Scan.Identifier()) : nullptr;
+    const KeywordEntry* entry = token == T_IDENTIFIER ? run.FindKeyword(run.Scan.KeywordKey()) : nullptr;
     const bool active = run.Conditions.Active();
     if (entry && run.Scan.LabelColumn() && active) {
         run.Error(OpcodeAsLabel);
@@ -66,7 +66,7 @@ Next Statement(Run& run, int token) {
         if (token == T_EQUAL) {
             entry = run.FindKeyword(nullptr);
         } else if (token == T_IDENTIFIER) {
-            entry = run.FindKeyword(run.Scan.Identifier());
+            entry = run.FindKeyword(run.Scan.KeywordKey());
         } else {
             run.Error(InvalidMnemonic);
             return Next::DefineLabel;

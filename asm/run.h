@@ -162,6 +162,8 @@ public:
     // The row of LookupTable named name, compared as CompareFunction does (case-insensitively
     // with -i); the assignment row for name == nullptr; null for any other name.
     const KeywordEntry* FindKeyword(const char* name) const;
+    // The same for a name whose key (keyword_index.h) is known: the scanner's KeywordKey().
+    const KeywordEntry* FindKeyword(uint64_t key) const;
 
     // ---- Expressions and the value stack (values.h, expr.cpp) ----
     ValueStack DataStack;

@@ -1,7 +1,6 @@
 // The scanner: cuts the current line into tokens and pushes the values of numbers, strings and
 // symbols on the value stack as it returns their tokens.
 #include <ostream>
-#include <string>
 #include <string_view>
 
 #include "keyword_index.h"
@@ -15,15 +14,16 @@ namespace {
 // Character classes: below zero illegal; ClassOperator + n is row n of kOperators below.
 enum : int {
     ClassBlank = 0, ClassDigit = 1, ClassLetter = 2, ClassDollar = 3, ClassQuote = 4, ClassDoubleQuote = 5,
-    ClassLineFeed = 6, ClassAt = 7, ClassOperator = 10,
+    ClassLineEnd = 6, ClassAt = 7, ClassOperator = 10,
 };
 
 }  // namespace
 
-// -1, -2 illegal; 0 blank; 1 digit; 2 starts an identifier; 3 "$"; 4, 5 quotes; 6 line feed;
-// 7 "@"; 10 to 28 one class per operator character, in the order of kOperators below.
+// -1, -2 illegal; 0 blank; 1 digit; 2 starts an identifier; 3 "$"; 4, 5 quotes; 6 line end (the
+// line feed, and the terminating zero of a line that lost it); 7 "@"; 10 to 28 one class per
+// operator character, in the order of kOperators below.
 constexpr int8_t TokenScanner::CharClass[256] = {
-    -1, -1, -1, -1, -1, -1, -1, -1, -1,  0,  6, -1, -1, -1, -1, -1,  // 0_
+     6, -1, -1, -1, -1, -1, -1, -1, -1,  0,  6, -1, -1, -1, -1, -1,  // 0_
     -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  // 1_
      0, 10,  5, 11,  3, 12, 13,  4, 14, 15, 16, 17, 18, 19,  2, 20,  // 2_
      1,  1,  1,  1,  1,  1,  1,  1,  1,  1, 21, 22, 23, 24, 25,  2,  // 3_
@@ -121,11 +121,17 @@ uint32_t ReadDigits(const char*& p, uint32_t base) {
     return value;
 }
 
-// A character that continues a name: a letter or a digit (class 2 includes "_", "." and "?").
-static_assert(ClassLetter == ClassDigit + 1, "one range check for both classes");
-bool IsNameCharacter(char c) {
-    return static_cast<unsigned>(TokenScanner::CharClass[static_cast<unsigned char>(c)] - ClassDigit) <= 1;
-}
+// The characters that continue a name: letters and digits (class 2 includes "_", "." and "?"),
+// as a table of flags so that the name loop tests one byte per character.
+struct NameCharacters {
+    constexpr NameCharacters() {
+        for (int c = 0; c < 256; ++c)
+            flags[c] = TokenScanner::CharClass[c] == ClassDigit || TokenScanner::CharClass[c] == ClassLetter;
+    }
+    bool flags[256] = {};
+};
+constexpr NameCharacters kNameCharacters;
+bool IsNameCharacter(char c) { return kNameCharacters.flags[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 
@@ -141,7 +147,7 @@ int TokenScanner::PushToken(int code, EntryKind kind, int32_t value) {
 }
 
 int TokenScanner::PushToken(int code, std::string_view text) {
-    return Pushed(code, run.DataStack.Push(KIND_STRING, 0, std::string(text)));
+    return Pushed(code, run.DataStack.Push(KIND_STRING, 0, text));
 }
 
 int TokenScanner::Pushed(int code, int error) {
@@ -177,19 +183,14 @@ int TokenScanner::NextToken(int mode) {
     const char* p = input;
     while (CharClass[static_cast<unsigned char>(*p)] == ClassBlank) ++p;
     input = token = p;
-    unsigned char c = static_cast<unsigned char>(*input);
-    int cls = CharClass[c];
-    // A line that lost its line end still ends at its terminating zero.
-    if (c == 0 || cls == ClassLineFeed) return LineEnd();
-    if (cls < 0) {
-        while (*input != 0 && CharClass[static_cast<unsigned char>(*input)] < 0) ++input;
-        return T_BAD_TOKEN;
-    }
+    const int cls = CharClass[static_cast<unsigned char>(*p)];
     switch (cls) {
-        case ClassDigit:
-            return ScanNumber();
         case ClassLetter:
             return ScanIdentifier(mode);
+        case ClassDigit:
+            return ScanNumber();
+        case ClassLineEnd:
+            return LineEnd();
         case ClassDollar: {
             ++input;
             if (AsciiToValue[static_cast<unsigned char>(*input)] < 0 ||
@@ -207,6 +208,11 @@ int TokenScanner::NextToken(int mode) {
             return PushToken(T_NUMBER, KIND_NUMBER, static_cast<int32_t>(value));
         }
         default:
+            if (cls < 0) {
+                while (CharClass[static_cast<unsigned char>(*p)] < 0) ++p;
+                input = p;
+                return T_BAD_TOKEN;
+            }
             return ScanOperator(cls);
     }
 }
@@ -250,16 +256,19 @@ int TokenScanner::ScanString() {
 int TokenScanner::ScanIdentifier(int mode) {
     const char* p = input;
     size_t length = 0;
+    char c = *p;
     do {
-        identifier[length++] = *p++;
-    } while (length < 31 && IsNameCharacter(*p));
+        identifier[length++] = c;
+        c = *++p;
+    } while (length < 31 && IsNameCharacter(c));
     identifier[length] = 0;
     input = p;
     const std::string_view name(identifier, length);
     labelColumn = token == run.Input.LineBuffer;
 
-    if (length <= MaxKeywordLength) {
-        int keyword = kKeywords.Find(BufferKey(identifier, length, run.Opt.IgnoreCase));
+    keywordKey = length <= MaxKeywordLength ? BufferKey(identifier, length, run.Opt.IgnoreCase) : 0;
+    if (keywordKey != 0) {
+        int keyword = kKeywords.Find(keywordKey);
         if (keyword >= 0) {
             int code = kFirstKeyword + keyword;
             if (!run.Structure.Busy()) return IsOperandWord(code) ? code : T_IDENTIFIER;

@@ -26,6 +26,8 @@ public:
 
     // The text of the last name or string literal read (names are cut after 31 characters).
     const char* Identifier() const { return identifier; }
+    // The keyword key of the last name read (keyword_index.h): 0 when it is too long for a keyword.
+    uint64_t KeywordKey() const { return keywordKey; }
     // Whether the last name read began in the first column of the line.
     bool LabelColumn() const { return labelColumn; }
     // The unread rest of the current line.
@@ -76,6 +78,7 @@ private:
     // ended and its last line end was reported; otherwise 0.
     int stateMachine = 0;
     int feed = 0;            // Feed: the start token the next call returns, or 0
+    uint64_t keywordKey = 0;
     bool labelColumn = false;
     char identifier[256] = {};
 };

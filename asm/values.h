@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace qorv {
 
@@ -28,10 +29,21 @@ class ValueStack {
 public:
     static constexpr int Capacity = 100;
 
-    // NoError, or StackOverflow when the stack is full; the entry is then not stored.
-    int Push(EntryKind kind, int32_t value, std::string text = std::string());
-    // Removes and returns the top entry; an empty stack gives an undefined entry.
-    StackEntry Pop();
+    // NoError, or StackOverflow when the stack is full; the entry is then not stored. The entries
+    // keep their strings' storage from line to line: pushing a string copies into it, pushing a
+    // number only empties it.
+    int Push(EntryKind kind, int32_t value) {
+        if (dsp == Capacity - 1) return StackOverflow;
+        StackEntry& entry = entries[++dsp];
+        entry.kind = kind;
+        entry.value = kind == KIND_NUMBER ? value : 0;
+        entry.text.clear();
+        return NoError;
+    }
+    int Push(EntryKind kind, int32_t value, std::string_view text);
+    // Removes the top entry and returns it; it stays valid until the next Push. An empty stack
+    // gives an undefined entry.
+    const StackEntry& Pop() { return dsp >= 0 ? entries[dsp--] : Undefined; }
     // The top entry, or null when the stack is empty.
     StackEntry* Top() { return dsp >= 0 ? &entries[dsp] : nullptr; }
     int Size() const { return dsp + 1; }
@@ -41,6 +53,7 @@ public:
     void Clear() { dsp = -1; }
 
 private:
+    static const StackEntry Undefined;
     StackEntry entries[Capacity];
     int dsp = -1;  // DSP: the top entry's index, -1 when empty
 };

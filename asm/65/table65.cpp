@@ -174,7 +174,11 @@ static_assert(Keywords.LongestProbe() <= 2, "a keyword costs at most two compare
 
 const KeywordEntry* Run::FindKeyword(const char* name) const {
     if (name == nullptr) return &LookupTable[NamedKeywords];
-    int row = Keywords.Find(NameKey(name, Opt.IgnoreCase));
+    return FindKeyword(NameKey(name, Opt.IgnoreCase));
+}
+
+const KeywordEntry* Run::FindKeyword(uint64_t key) const {
+    int row = Keywords.Find(key);
     return row >= 0 ? &LookupTable[row] : nullptr;
 }
 
