@@ -83,6 +83,7 @@ public:
     void Clear();
     size_t size() const { return count; }
 
+    bool AnyUndefined();
     // Every node in collation order; sorted when names were entered since the last call.
     const std::vector<SymbolNode*>& InOrder();
 
