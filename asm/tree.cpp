@@ -78,6 +78,7 @@ void SymbolTree::Clear() {
     arena.clear();
     arenaSize = arenaUsed = 0;
     count = 0;
+    bodies.clear();
     sorted.clear();
 }
 
@@ -164,6 +165,20 @@ void SymbolTree::AddUndefined(std::string_view name, int32_t line) {
     const uint32_t hash = HashName(name);
     const uint32_t slot = Probe(name, hash);
     if (slots[slot] == 0) Enter(slot, name, hash, line, SYM_UNDEFINED, 0);
+}
+
+const MacroBody& SymbolTree::Body(const SymbolNode& node) const {
+    static const MacroBody none;
+    return node.body ? bodies[node.body - 1] : none;
+}
+
+void SymbolTree::SetBody(SymbolNode& node, MacroBody body) {
+    if (node.body == 0) {
+        bodies.push_back(std::move(body));
+        node.body = static_cast<uint32_t>(bodies.size());
+    } else {
+        bodies[node.body - 1] = std::move(body);
+    }
 }
 
 bool SymbolTree::AnyUndefined() {
