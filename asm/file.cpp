@@ -26,23 +26,26 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 bool Stored(unsigned char c) { return c >= 0x20 || c == '\t'; }
 
-// The first control character other than TAB (a line end, carriage return, Ctrl-Z, NUL...)
-// from `from` on, or limit when there is none before it. Sixteen bytes at a time where the
-// host has the vector instructions: most lines are found without a look at each character.
-const char* FindControl(const char* from, const char* limit) {
+// Copies the characters before the first control character other than TAB (a line end,
+// carriage return, Ctrl-Z, NUL...) among the first `room` of from; returns how many. Sixteen
+// bytes at a time where the host has the vector instructions: most lines are copied without a
+// look at each character. A block is stored whole before it is looked at, so `to` must have
+// room for `room` characters.
+size_t CopyStored(char* to, const char* from, size_t room) {
+    size_t done = 0;
 #ifdef __SSE2__
     const __m128i tab = _mm_set1_epi8('\t'), highestControl = _mm_set1_epi8(0x1F);
-    while (limit - from >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    for (; room - done >= 16; done += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + done));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + done), bytes);
         // A byte up to 0x1F is its own minimum with 0x1F.
         const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, highestControl), bytes);
         const int found = _mm_movemask_epi8(_mm_andnot_si128(_mm_cmpeq_epi8(bytes, tab), control));
-        if (found != 0) return from + __builtin_ctz(static_cast<unsigned>(found));
-        from += 16;
+        if (found != 0) return done + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(found)));
     }
 #endif
-    while (from < limit && Stored(static_cast<unsigned char>(*from))) ++from;
-    return from;
+    for (; done < room && Stored(static_cast<unsigned char>(from[done])); ++done) to[done] = from[done];
+    return done;
 }
 
 // Only regular files are sources: a directory, device or pipe counts as not found.
@@ -251,8 +254,7 @@ ReadStatus SourceInput::ReadFileLine(SourceFrame& frame) {
         // The characters up to the next control character are stored as they stand.
         const char* const at = frame.window.get() + frame.position;
         const size_t room = std::min<size_t>(frame.size - frame.position, MaxLineChars - length);
-        const size_t stored = static_cast<size_t>(FindControl(at, at + room) - at);
-        std::memcpy(LineBuffer + length, at, stored);
+        const size_t stored = CopyStored(LineBuffer + length, at, room);
         length += static_cast<int>(stored);
         frame.position += stored;
         if (length == MaxLineChars) {
