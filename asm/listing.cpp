@@ -187,6 +187,7 @@ void Listing::PrintLine(const StatementLine& statement) {
 }
 
 void Run::PrintLine() {
+    if (!List.NeedsListing()) return;  // List.PrintLine would do nothing: build no statement for it
     StatementLine line;
     line.text = std::string_view(Input.LineBuffer, strnlen(Input.LineBuffer, sizeof Input.LineBuffer));
     line.fromMacro = Line.inMacroLine;

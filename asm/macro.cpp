@@ -124,11 +124,11 @@ int Run::BuildMacro(int) {
     SymbolNode* node = nullptr;
     if (Pass == 0) {
         if (SetIdentifier(name, 0, SYM_MACRO, 0) == LabelRedefined) return LabelRedefined;
-        if (Symbols.SearchTree(name, node) == Found) node->body = std::make_shared<const std::string>(std::move(text));
+        if (Symbols.SearchTree(name, node) == Found) Symbols.SetBody(*node, std::make_shared<const std::string>(std::move(text)));
     } else if (Symbols.SearchTree(name, node) == Found && node->type == SYM_MACRO) {
         // The same text as in pass 1; storing it again lets the calls between two definitions
         // of one name use the earlier body in pass 2 as they did in pass 1.
-        node->body = std::make_shared<const std::string>(std::move(text));
+        Symbols.SetBody(*node, std::make_shared<const std::string>(std::move(text)));
     }
     return Input.FSP() != depth ? MacroDefinitionError : NoError;
 }

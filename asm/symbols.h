@@ -46,7 +46,7 @@ using MacroBody = std::shared_ptr<const std::string>;
 
 struct SymbolNode {
     std::string_view name;  // in the table's name arena
-    MacroBody body;
+    uint32_t body = 0;      // a macro's body: 1 + its index among the table's bodies; 0 for none
     uint32_t hash = 0;      // of the name's collation ranks
     uint8_t type = SYM_UNDEFINED;
     uint8_t flags = 0;      // SymbolFlag bits
@@ -83,6 +83,10 @@ public:
     void Clear();
     size_t size() const { return count; }
 
+    bool AnyUndefined();
+    // A macro's body, kept apart so that the many nodes without one stay small.
+    const MacroBody& Body(const SymbolNode& node) const;
+    void SetBody(SymbolNode& node, MacroBody body);
     // Every node in collation order; sorted when names were entered since the last call.
     const std::vector<SymbolNode*>& InOrder();
 
@@ -103,6 +107,7 @@ private:
     std::vector<std::unique_ptr<char[]>> arena;  // name text, chunk after chunk
     size_t arenaSize = 0, arenaUsed = 0;         // of the last chunk
     uint32_t count = 0;
+    std::vector<MacroBody> bodies;               // indexed by SymbolNode::body - 1
     std::vector<SymbolNode*> sorted;             // InOrder's result, valid while its size is count
 };
 

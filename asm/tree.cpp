@@ -78,6 +78,7 @@ void SymbolTree::Clear() {
     arena.clear();
     arenaSize = arenaUsed = 0;
     count = 0;
+    bodies.clear();
     sorted.clear();
 }
 
@@ -166,6 +167,26 @@ void SymbolTree::AddUndefined(std::string_view name, int32_t line) {
     if (slots[slot] == 0) Enter(slot, name, hash, line, SYM_UNDEFINED, 0);
 }
 
+const MacroBody& SymbolTree::Body(const SymbolNode& node) const {
+    static const MacroBody none;
+    return node.body ? bodies[node.body - 1] : none;
+}
+
+void SymbolTree::SetBody(SymbolNode& node, MacroBody body) {
+    if (node.body == 0) {
+        bodies.push_back(std::move(body));
+        node.body = static_cast<uint32_t>(bodies.size());
+    } else {
+        bodies[node.body - 1] = std::move(body);
+    }
+}
+
+bool SymbolTree::AnyUndefined() {
+    for (uint32_t i = 0; i < count; ++i)
+        if (At(i).type == SYM_UNDEFINED) return true;
+    return false;
+}
+
 // The first eight collation ranks of each name, packed so that comparing the numbers compares
 // those prefixes (the end of a name ranks 0), decide most comparisons; equal prefixes fall back
 // to the whole names.
@@ -211,19 +232,22 @@ int Run::GetIdentifier(std::string_view name, int32_t& value) {
 
 void Run::CheckLabels() {
     DebugFile.EndSection();  // ends the file names
-    for (SymbolNode* entry : Symbols.InOrder()) {
-        SymbolNode& node = *entry;
-        if (node.type == SYM_UNDEFINED) {
-            std::string line = "File " + Opt.mainFileName + ", Line " + std::to_string(node.value) +
-                               " : Undefined label " + std::string(node.name);
-            Out << line << '\n';
-            if (List.ToFile()) List.ListLine(line);
-            ++NumErrors;
-        } else if (DebugFile.IsOpen() && node.type != SYM_MACRO) {
-            bool wide = (static_cast<uint32_t>(node.value) >> 16) != 0;
-            if (wide) node.flags |= Wide;
-            // A name longer than its length byte can say (possible only through -D) is cut.
-            DebugFile.AddSymbol(std::string(node.name), node.flags, node.value, wide);
+    // The walk in collation order (a sort) shows only when it reports names or writes them.
+    if (DebugFile.IsOpen() || Symbols.AnyUndefined()) {
+        for (SymbolNode* entry : Symbols.InOrder()) {
+            SymbolNode& node = *entry;
+            if (node.type == SYM_UNDEFINED) {
+                std::string line = "File " + Opt.mainFileName + ", Line " + std::to_string(node.value) +
+                                   " : Undefined label " + std::string(node.name);
+                Out << line << '\n';
+                if (List.ToFile()) List.ListLine(line);
+                ++NumErrors;
+            } else if (DebugFile.IsOpen() && node.type != SYM_MACRO) {
+                bool wide = (static_cast<uint32_t>(node.value) >> 16) != 0;
+                if (wide) node.flags |= Wide;
+                // A name longer than its length byte can say (possible only through -D) is cut.
+                DebugFile.AddSymbol(std::string(node.name), node.flags, node.value, wide);
+            }
         }
     }
     DebugFile.EndSection();  // ends the symbols

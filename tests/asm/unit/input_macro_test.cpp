@@ -121,8 +121,8 @@ TEST_F(MacroLimitTest, StoredTextOfABodyLine) {
         ASSERT_EQ(status, 0) << out.str();
         SymbolNode* node = nullptr;
         ASSERT_EQ(run.Symbols.SearchTree("m", node), qorv::Found);
-        ASSERT_TRUE(node->body);
-        EXPECT_EQ(*node->body, std::string(c.stored) + "\n");
+        ASSERT_TRUE(run.Symbols.Body(*node));
+        EXPECT_EQ(*run.Symbols.Body(*node), std::string(c.stored) + "\n");
     }
 }
 
