@@ -54,8 +54,41 @@ bool IsRegularFile(const std::string& name) {
     return std::filesystem::is_regular_file(name, ec);
 }
 
-// A file's window: large enough that refills cost little next to the lines read from it.
-constexpr size_t WindowSize = 64 * 1024;
+using Text = std::shared_ptr<char>;
+
+Text NewText(size_t size) { return Text(new char[size], std::default_delete<char[]>()); }
+
+struct CloseFile {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// A file's whole content in one buffer, read with one read; null when it cannot be read.
+Text ReadWhole(const std::string& path, size_t& size) {
+    std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path.c_str(), "rb"));
+    if (!file) return nullptr;
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);  // straight into the buffer, not through a stream's
+    std::error_code ec;
+    size_t expected = static_cast<size_t>(std::filesystem::file_size(path, ec));
+    if (ec) expected = 0;
+    Text text = NewText(expected);
+    size = std::fread(text.get(), 1, expected, file.get());
+    // A file that grew since, or one whose size the host does not tell (say, under /proc), is
+    // read on to its end.
+    std::string more;
+    if (!std::ferror(file.get())) {
+        char chunk[4096];
+        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0;) more.append(chunk, n);
+    }
+    if (std::ferror(file.get())) return nullptr;
+    if (!more.empty()) {
+        Text whole = NewText(size + more.size());
+        std::memcpy(whole.get(), text.get(), size);
+        std::memcpy(whole.get() + size, more.data(), more.size());
+        size += more.size();
+        text = std::move(whole);
+    }
+    return text;
+}
 
 // Argument n (from 1) of a macro call; a missing one is empty.
 std::string_view Argument(const std::string& params, int n) {
@@ -103,49 +136,39 @@ bool SourceInput::StackFull() {
     return true;
 }
 
-bool SourceInput::OpenFile(SourceFrame& frame, const std::string& path) {
-    frame.file.reset(std::fopen(path.c_str(), "rb"));
-    if (!frame.file) return false;
-    std::setvbuf(frame.file.get(), nullptr, _IONBF, 0);  // straight into the window, not through a stream's
-    frame.window = std::make_unique<char[]>(WindowSize);
-    Refill(frame);
-    return !std::ferror(frame.file.get());
-}
-
-// A read error ends the file like its end: what was read stands.
-bool SourceInput::Refill(SourceFrame& frame) {
-    if (frame.ended) return false;
-    frame.size = std::fread(frame.window.get(), 1, WindowSize, frame.file.get());
-    frame.position = 0;
-    if (frame.size == 0) frame.ended = true;
-    return frame.size > 0;
-}
-
 PushStatus SourceInput::PushFile(const std::string& name, const std::string& path) {
     if (StackFull()) return NotPushed;
     SourceFrame frame;
-    // Checked before opening: opening a pipe for reading would wait for a writer.
-    if (!IsRegularFile(path)) {
-        run.Error(FileNotFound);
-        return NotPushed;
+    // A file already open further down (recursive includes) shares its content.
+    for (const SourceFrame& f : FileStack) {
+        if (f.FileIndex >= 0 && f.path == path) {
+            frame.text = f.text;
+            frame.size = f.size;
+        }
     }
-    bool opened = false;
-    try {
-        opened = OpenFile(frame, path);
-    } catch (const std::bad_alloc&) {
-        run.Error(NoMemory);  // ends the run
-        return NotPushed;
-    }
-    if (!opened) {
-        run.Error(FileNotFound);
-        return NotPushed;
+    if (!frame.text) {
+        // Checked before opening: opening a pipe for reading would wait for a writer.
+        if (!IsRegularFile(path)) {
+            run.Error(FileNotFound);
+            return NotPushed;
+        }
+        try {
+            frame.text = ReadWhole(path, frame.size);
+        } catch (const std::bad_alloc&) {
+            run.Error(NoMemory);  // ends the run
+            return NotPushed;
+        }
+        if (!frame.text) {
+            run.Error(FileNotFound);
+            return NotPushed;
+        }
     }
 
     if (run.Opt.Verbose && !run.Opt.Quiet) run.Err << "\rReading from file \"" << name << "\"\n";
     frame.name = name;
     frame.path = path;
     // Editors may begin a UTF-8 file with a byte-order mark; it is no character of line 1.
-    if (std::string_view(frame.window.get(), frame.size).substr(0, ByteOrderMark.size()) == ByteOrderMark)
+    if (std::string_view(frame.text.get(), frame.size).substr(0, ByteOrderMark.size()) == ByteOrderMark)
         frame.position = ByteOrderMark.size();
     frame.FileIndex = FileCounter++;
     frame.conditionDepth = run.Conditions.Level();
@@ -236,10 +259,21 @@ ReadStatus SourceInput::ReadLine() {
 }
 
 ReadStatus SourceInput::ReadFileLine(SourceFrame& frame) {
+    const char* const end = frame.text.get() + frame.size;
+    const char* at = frame.text.get() + frame.position;
     int length = 0;
     bool cut = false;
     for (;;) {
-        if (frame.position == frame.size && !Refill(frame)) {
+        // The characters up to the next control character are stored as they stand.
+        const size_t stored = CopyStored(LineBuffer + length, at, std::min<size_t>(end - at, MaxLineChars - length));
+        length += static_cast<int>(stored);
+        at += stored;
+        if (length == MaxLineChars) {
+            cut = true;  // the rest of the physical line is the next line, with the same number
+            break;
+        }
+        if (at == end || *at == EndOfText) {
+            at = end;
             if (length > 0) break;  // a last line without line end reads as if it had one
             // End of file: the caller gets an empty line (not counted) from the file below.
             DropFrame();
@@ -251,26 +285,10 @@ ReadStatus SourceInput::ReadFileLine(SourceFrame& frame) {
             ShowProgress();
             return LineRead;
         }
-        // The characters up to the next control character are stored as they stand.
-        const char* const at = frame.window.get() + frame.position;
-        const size_t room = std::min<size_t>(frame.size - frame.position, MaxLineChars - length);
-        const size_t stored = CopyStored(LineBuffer + length, at, room);
-        length += static_cast<int>(stored);
-        frame.position += stored;
-        if (length == MaxLineChars) {
-            cut = true;  // the rest of the physical line is the next line, with the same number
-            break;
-        }
-        if (frame.position == frame.size) continue;  // the line goes on in the next window
-        const char c = frame.window[frame.position++];
-        if (c == EndOfText) {
-            frame.ended = true;
-            frame.position = frame.size;
-            continue;
-        }
-        if (c == '\n') break;
+        if (*at++ == '\n') break;
         // Any other control character is dropped: carriage returns, NUL...
     }
+    frame.position = at - frame.text.get();
     DeliverLine(frame, length, cut);
     ShowProgress();
     return LineRead;

@@ -1,12 +1,11 @@
 // The input stack: the main source file, the files it includes and the macro expansions started
 // in them, read one line at a time into LineBuffer. Files and expansions share one stack of at
-// most 20 frames. A file is read through a window of its own, refilled as lines are taken from
-// it, so no source is ever held whole; an expansion reads the macro's stored text itself.
+// most 20 frames. A file is read whole when it is opened and freed when its frame is removed;
+// an expansion reads the macro's stored text itself.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,19 +58,13 @@ public:
     int IncludeSearch(const std::string& name);  // the include directive's file search
 
 private:
-    struct CloseFile {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
     // One entry of the stack, a source file or a macro expansion.
     struct SourceFrame {
         std::string name;               // as messages and the debug file show it; macro: its name
         std::string path;               // where a file was opened (files only)
-        std::unique_ptr<std::FILE, CloseFile> file;  // files: read on into the window
-        std::unique_ptr<char[]> window;  // files: the part of the file being read
-        std::shared_ptr<const char> text;  // macros: the body
-        size_t size = 0;                // of the window or the body
-        size_t position = 0;            // read offset into the window or the body
-        bool ended = false;             // files: the end of the file is in the window
+        std::shared_ptr<const char> text;  // the file's whole content, or the macro's body
+        size_t size = 0;                // of text
+        size_t position = 0;            // read offset into text
         std::string params;             // macro arguments separated by 0x1F
         std::string pending;            // rest of a substitution that did not fit the last line
         size_t pendingAt = 0;           // read offset into pending
@@ -87,10 +80,6 @@ private:
     // Reports a full stack; the next read then abandons the nesting.
     bool StackFull();
     void DropFrame();
-    // Opens a file's frame with its window filled; false when the file cannot be read.
-    static bool OpenFile(SourceFrame& frame, const std::string& path);
-    // Reads the next part of a file into its window; false at its end.
-    static bool Refill(SourceFrame& frame);
     ReadStatus ReadFileLine(SourceFrame& frame);
     ReadStatus ReadMacroLine(SourceFrame& frame);
     ReadStatus DeliverLine(SourceFrame& frame, int length, bool cut);

@@ -139,35 +139,6 @@ TEST_F(InputTest, FileOfExactly8192BytesReadsCompletely) {
     EXPECT_EQ(run.Input.TotalCount(), 512u);
 }
 
-TEST_F(InputTest, LinesReadTheSameWhereverAReadWindowEnds) {
-    // Files are read 64 KB at a time. Lines of filler end `size` bytes in; then come a line
-    // ending in a carriage return and line end, a last line and Ctrl-Z.
-    auto filler = [](size_t size, int& lines) {
-        std::string text;
-        for (lines = 0; size - text.size() > 200; ++lines) text += "lda #$1234     \n";
-        text += std::string(size - text.size() - 1, ' ') + "\n";
-        ++lines;
-        return text;
-    };
-    const size_t window = 64 * 1024;
-    for (size_t before : {1, 2, 7, 10, 11, 12, 15}) {  // bytes of "abcdefghij\r\nrest\n" in the first window
-        SCOPED_TRACE(before);
-        int lines = 0;
-        auto reads = ReadFile(filler(window - before, lines) + "abcdefghij\r\nrest\n\x1Aignored\n");
-        ASSERT_EQ(reads.size(), static_cast<size_t>(lines) + 3);
-        EXPECT_EQ(reads[lines], (Read{LineRead, "abcdefghij", lines + 1}));
-        EXPECT_EQ(reads[lines + 1], (Read{LineRead, "rest", lines + 2}));
-        EXPECT_EQ(reads[lines + 2].status, InputEnded);
-        run.Input.StartPass();
-    }
-    // A last line without line end that ends with the first window.
-    int lines = 0;
-    auto reads = ReadFile(filler(window - 4, lines) + "last");
-    ASSERT_EQ(reads.size(), static_cast<size_t>(lines) + 2);
-    EXPECT_EQ(reads[lines], (Read{LineRead, "last", lines + 1}));
-    EXPECT_EQ(reads[lines + 1].status, InputEnded);
-}
-
 TEST_F(InputTest, IncludeEndingWithLineEndGivesOneUncountedEmptyLine) {
     ASSERT_EQ(run.Input.PushFile(Write("main.asm", "one\ntwo\n")), Pushed);
     EXPECT_EQ(Next(), (Read{LineRead, "one", 1}));
