@@ -26,7 +26,7 @@ int Org(Run& run, int) {
     const int32_t value = operand.value;
     if (value < -32768 || value > 65535) return OutOfRange;
     uint16_t origin = static_cast<uint16_t>(value);
-    if (run.Pass == 0 && run.Memory.IsUsed(origin)) return InvalidOrigin;
+    if (run.Pass == FirstPass && run.Memory.IsUsed(origin)) return InvalidOrigin;
     run.Line.HasLabel = 1;
     run.LocationCounter = origin;
     run.Line.LabelValue = static_cast<int16_t>(origin);

@@ -310,7 +310,7 @@ void Run::ToListFile(const std::string& text) {
 
 void Run::OpenMainFile() {
     if (Input.PushFile(Opt.mainFileName, Opt.mainFileFound) != Pushed) {
-        if (Pass == 1) ToListFile("Error starting pass 2.\n\f");
+        if (Pass == SecondPass) ToListFile("Error starting pass 2.\n\f");
         throw RunExit{ExitFile};
     }
 }
@@ -320,7 +320,7 @@ void Run::PassOne() {
     if (Opt.Verbose) Out << "Pass 1.\n";
     OpenMainFile();
     List.NewLine();
-    Pass = 0;
+    Pass = FirstPass;
     RunPass();
     CheckLabels();
 
@@ -340,7 +340,7 @@ void Run::PassOne() {
 // Pass 2 repeats the choices of pass 1 with final values; the symbols and the memory image
 // carry over unchanged.
 void Run::PassTwo(bool listedInPassOne) {
-    Pass = 1;
+    Pass = SecondPass;
     if (Opt.Verbose) Out << "Pass 2.\n";
     OpenMainFile();
     if (listedInPassOne && Opt.Pass2Listing > 0) {

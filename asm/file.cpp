@@ -174,7 +174,7 @@ PushStatus SourceInput::PushFile(const std::string& name, const std::string& pat
     frame.conditionDepth = run.Conditions.Level();
     FileStack.push_back(std::move(frame));
 
-    if (run.Pass == 0) run.DebugFile.AddFileName(name);
+    if (run.Pass == FirstPass) run.DebugFile.AddFileName(name);
     return Pushed;
 }
 

@@ -122,7 +122,7 @@ int Run::BuildMacro(int) {
     PrintLine();
     Scan.StopLine();
     SymbolNode* node = nullptr;
-    if (Pass == 0) {
+    if (Pass == FirstPass) {
         if (SetIdentifier(name, 0, SYM_MACRO, 0) == LabelRedefined) return LabelRedefined;
         if (Symbols.SearchTree(name, node) == Found) Symbols.SetBody(*node, std::make_shared<const std::string>(std::move(text)));
     } else if (Symbols.SearchTree(name, node) == Found && node->type == SYM_MACRO) {

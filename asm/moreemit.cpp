@@ -10,7 +10,7 @@ int Run::EmitB(int byte) {
     }
     const auto address = static_cast<uint16_t>(LocationCounter + ByteCount);
     // Pass 2 rewrites the same addresses with final values, so only pass 1 can see a clash.
-    if (Pass == 0 && Memory.IsUsed(address)) Overwrite = OverwritingMemory;
+    if (Pass == FirstPass && Memory.IsUsed(address)) Overwrite = OverwritingMemory;
     Memory.PutByte(address, static_cast<uint8_t>(byte));
     ++ByteCount;
     if (MemSize != 0 && LocationCounter >= MemSize) Overwrite = OutsideMemory;

@@ -14,7 +14,6 @@ namespace {
 
 constexpr const char* FormatNames[] = {"binary", "s-records", "intel-hex"};
 constexpr int RecordBoundary = 32;  // a data record never crosses a multiple of this
-constexpr int NoStartAddress = 0xFFFF;
 
 void AppendHex(std::string& out, unsigned value, int digits) {
     char text[12];

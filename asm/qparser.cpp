@@ -135,7 +135,7 @@ void QuickParser(Run& run) {
             // pass-1 value is wrong.
             if (result != NoError) run.Error(result);
         }
-        if (run.Pass == 1 && run.DebugFile.IsOpen() && run.ByteCount != 0 && run.CurrSegment == CodeSegment)
+        if (run.Pass == SecondPass && run.DebugFile.IsOpen() && run.ByteCount != 0 && run.CurrSegment == CodeSegment)
             run.DebugFile.StoreDebugInfo(run.LocationCounter, run.Input.CurrentFile(), run.Input.CurrentLine2());
         run.PrintLine();
         run.LocationCounter = static_cast<uint16_t>(run.LocationCounter + run.ByteCount);

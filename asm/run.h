@@ -48,6 +48,12 @@ enum ExitStatus : int {
 };
 
 
+// The value of Pass: pass 1 defines the symbols and sizes the code, pass 2 emits it.
+enum : int { FirstPass = 0, SecondPass = 1 };
+
+// StartAddress until an end directive names one.
+constexpr uint16_t NoStartAddress = 0xFFFF;
+
 // A fatal end of the run: the driver returns its status.
 struct RunExit {
     int status;
@@ -100,7 +106,7 @@ public:
 
     // ---- Driver: options and passes (driver.cpp) ----
     Options Opt;
-    int Pass = 0;
+    int Pass = FirstPass;
     uint32_t NumErrors = 0;
     // A pass ends once it has counted this many errors.
     static constexpr uint32_t MaxErrorsPerPass = 200000;
@@ -133,7 +139,7 @@ public:
     void PrintUsageMap(int32_t size);
     // The location counters of the segments not in use, and the end directive's start address.
     uint16_t CodeLocation = 0, DataLocation = 0, BSSLocation = 0;
-    uint16_t StartAddress = 0xFFFF;
+    uint16_t StartAddress = NoStartAddress;
 
     // ---- Source input (input.h, file.cpp) ----
     SourceInput Input{*this};
@@ -191,7 +197,6 @@ private:
     void PassTwo(bool listedInPassOne);
     void RunPass();  // the state every pass starts from, then the statement loop
     void ToListFile(const std::string& text);  // summary text, only into a listing file
-
 
     // Macros
     // Reads names separated by commas to the end of the line (a trailing comma is accepted).

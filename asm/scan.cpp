@@ -285,7 +285,7 @@ int TokenScanner::ScanIdentifier(int mode) {
     int32_t value;
     int type = run.GetIdentifier(name, value);
     if (type == SYM_UNDEFINED) {
-        if (run.Pass != 0) {
+        if (run.Pass != FirstPass) {
             // A set value from a forward reference used above its definition has no value here
             // in either pass: reported, not read as the placeholder 0.
             if (run.Symbols.Find(name)->type == SYM_SET) {
@@ -300,7 +300,7 @@ int TokenScanner::ScanIdentifier(int mode) {
     }
     if (type == SYM_MACRO) {
         int code = PushToken(T_NUMBER, KIND_UNDEFINED, 0);
-        return run.Pass != 0 ? T_BAD_TOKEN : code;  // a macro name is no value in pass 2
+        return run.Pass != FirstPass ? T_BAD_TOKEN : code;  // a macro name is no value in pass 2
     }
     return PushToken(T_NUMBER, KIND_NUMBER, value);
 }

@@ -77,7 +77,7 @@ int EncodeChoice(Run& run, int zeroPage, int absolute, int form) {
     Operand op(run.DataStack.Pop());
     if (form == Plain ? !AddressInRange(run, op) : !Within(op, -32768, 65535)) return OutOfRange;
     bool isAbsolute;
-    if (run.Pass == 1 && run.Opt.NoOpt == 0)
+    if (run.Pass == SecondPass && run.Opt.NoOpt == 0)
         isAbsolute = run.Memory.GetByte(run.LocationCounter) == absolute;  // repeat pass 1's choice
     else if (op.known)
         isAbsolute = (op.value & 0xFF00) != 0;
@@ -308,7 +308,7 @@ int Jump(Run& run, int isBra) {
         if (run.Opt.ExtInstr != k65SC02) return SyntaxError;
         return EmitBranch(run, kBra, target);
     }
-    if (run.Pass == 0) {
+    if (run.Pass == FirstPass) {
         if (!target.known) {
             if (isBra && run.Opt.ExtInstr == k65SC02) return EmitBranch(run, kBra, target);
             return EmitJmp(run, run.LocationCounter);
