@@ -71,7 +71,7 @@ private:
         int32_t block = 0;              // macro: expansion number
         int32_t line = 0;               // number of the line last read (from 1)
         int FileIndex = 0;              // -1 marks a macro expansion
-        int conditionDepth = 0;         // ConditionSP when pushed
+        int conditionDepth = 0;         // Conditions.Level() when pushed
         bool midLine = false;           // the last line was cut at 251 characters
     };
 

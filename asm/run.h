@@ -65,7 +65,7 @@ enum : int { T_END_OF_INPUT = 1000, T_BAD_TOKEN = -1, T_BAD_STRING = -2 };
 class Run;
 // A keyword's action: takes the run and the keyword's argument, returns NoError or an error.
 using Action = int (*)(Run&, int);
-// A grammar action or a generic directive: a routine of the run itself.
+// A keyword action that is a routine of the run itself (Emit, BuildMacro).
 using RunAction = int (Run::*)(int);
 // The Action that calls the run's routine F.
 template <RunAction F>

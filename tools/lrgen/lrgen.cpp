@@ -236,11 +236,10 @@ void Generator::Read(std::istream& in) {
         } else if (w[0] == "nonterminals") {
             nonterminals.assign(w.begin() + 1, w.end());
         } else if (w[0] == "actions") {
-            // A free function taking the run, or Run::Name for a routine of the run itself.
+            // Free functions taking the run.
             for (size_t i = 1; i < w.size(); ++i) {
-                bool member = w[i].compare(0, 5, "Run::") == 0;
-                actions.push_back(member ? w[i].substr(5) : w[i]);
-                actionTargets.push_back(member ? "&Method<&Run::" + actions.back() + ">" : "&" + w[i]);
+                actions.push_back(w[i]);
+                actionTargets.push_back("&" + w[i]);
             }
         } else if (w[0] == "prefer") {
             preferLines.emplace_back(lineNo, w);
