@@ -104,7 +104,7 @@ Next Statement(Run& run, int token) {
         }
         run.Line.Cycles = entry->cycles;
     }
-    if (entry->start == 0 || Parser(run) == Accepted) {
+    if (entry->start == NoGrammarStart || Parser(run) == Accepted) {
         int result = entry->action(run, entry->argument);
         if (result != NoError) {
             if (run.ByteCount == 0) run.Line.Cycles = 0;

@@ -80,9 +80,13 @@ enum LabelRule : uint8_t { NoLabel, LabelAllowed, LabelRequired };
 // directives' argument.
 enum : int { CodeSegment = 0, DataSegment = 1, BssSegment = 2 };
 
+// The start of a keyword whose operand field the grammar does not parse: its action reads the
+// rest of the line itself (macro).
+constexpr uint8_t NoGrammarStart = 0;
+
 struct KeywordEntry {
     const char* name;
-    uint8_t start;
+    uint8_t start;  // the token the grammar starts from, or NoGrammarStart
     uint8_t labelRule;
     uint8_t conditional;
     uint8_t cycles;

@@ -94,7 +94,7 @@ constexpr KeywordEntry LookupTable[] = {
     Row("local",  Blank,         Return,                     OutsideMacro, 0, NoLabel),
     Row("lse",    Address,       AddressQop7,                0x43,   2),
     Row("lsr",    Address,       AddressShift,               0x42,   2),
-    Row("macro",  0,             Method<&Run::BuildMacro>,   0x00,   0, LabelRequired),
+    Row("macro",  NoGrammarStart, Method<&Run::BuildMacro>,   0x00,   0, LabelRequired),
     Row("memsize", Expression,    SetMemSize,                 0x00,   0, NoLabel),
     Row("nolist", Blank,         ListCtl,                    ListOff, 0, NoLabel),
     Row("noopt",  Blank,         Optimize,                   OptimiseOff, 0, NoLabel),
