@@ -329,6 +329,22 @@ int Jump(Run& run, int isBra) {
     throw RunExit{ExitInternal};
 }
 
+namespace {
+
+// The bit and zero-page address operands of rmb, smb, bbr and bbs (the address on top): the
+// opcode, which carries the bit, and the address byte.
+int EmitBitAndAddress(Run& run, int isSet, int opcodeLow) {
+    Operand address(run.DataStack.Pop());
+    if (!Within(address, 0, 255)) return OutOfRange;
+    Operand bit(run.DataStack.Pop());
+    if (!Within(bit, 0, 7)) return OutOfRange;
+    run.Emit(isSet * 0x80 + bit.value * 0x10 + opcodeLow);
+    run.EmitB(address.value & 0xFF);
+    return NoError;
+}
+
+}  // namespace
+
 // bbr bbs (65SC02): bit , zero-page address , target
 int BitBranch(Run& run, int isSet) {
     if (run.Opt.ExtInstr != k65SC02) return SyntaxError;
@@ -336,12 +352,7 @@ int BitBranch(Run& run, int isSet) {
     if (!AddressInRange(run, target)) return OutOfRange;
     int offset;
     int result = BranchOffset(run, target, 3, offset);
-    Operand address(run.DataStack.Pop());
-    if (!Within(address, 0, 255)) return OutOfRange;
-    Operand bit(run.DataStack.Pop());
-    if (!Within(bit, 0, 7)) return OutOfRange;
-    run.Emit(isSet * 0x80 + bit.value * 0x10 + 0x0F);
-    run.EmitB(address.value & 0xFF);
+    if (int r = EmitBitAndAddress(run, isSet, 0x0F)) return r;
     run.EmitB(offset);
     return result;
 }
@@ -351,13 +362,7 @@ int BitInstr(Run& run, int isSet) {
     if (!isSet && run.Grammar.Marker == OperandCount::OneOperand) return DefSpace(run, 0);
     if (run.Opt.ExtInstr != k65SC02) return SyntaxError;
     run.Line.Cycles = 5;
-    Operand address(run.DataStack.Pop());
-    if (!Within(address, 0, 255)) return OutOfRange;
-    Operand bit(run.DataStack.Pop());
-    if (!Within(bit, 0, 7)) return OutOfRange;
-    run.Emit(isSet * 0x80 + bit.value * 0x10 + 0x07);
-    run.EmitB(address.value & 0xFF);
-    return NoError;
+    return EmitBitAndAddress(run, isSet, 0x07);
 }
 
 // phx phy plx ply (65SC02)
