@@ -71,12 +71,14 @@ Next Statement(Run& run, int token) {
             run.Error(InvalidMnemonic);
             return Next::DefineLabel;
         }
-    } else {
+    } else if (!entry) {
+        // A keyword is never a macro's name (it cannot stand in the label column): only other
+        // names are looked up as macro calls.
         SymbolNode* node = nullptr;
         if (run.Symbols.SearchTree(run.Scan.Identifier(), node) == Found && node->type == SYM_MACRO) {
             std::string arguments = run.MacroCallText(run.Scan.Rest());
             run.Scan.SkipRest();  // the arguments were the rest of the line
-            run.Input.PushMacro(std::string(node->name), run.Symbols.Body(*node), std::move(arguments));
+            run.Input.PushMacro(std::string(node->name()), run.Symbols.Body(*node), std::move(arguments));
             return Next::DefineLabel;
         }
     }

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace qorv {
@@ -44,17 +46,29 @@ enum SearchResult : int {
 // while it expands cannot pull the text away from under them.
 using MacroBody = std::shared_ptr<const std::string>;
 
+// Sixteen bytes, as the table can hold a hundred thousand of them. A macro's body is kept by the
+// table beside the nodes, so that the many nodes without one stay small.
 struct SymbolNode {
-    std::string_view name;  // in the table's name arena
-    uint32_t body = 0;      // a macro's body: 1 + its index among the table's bodies; 0 for none
-    uint32_t hash = 0;      // of the name's collation ranks
-    uint8_t type = SYM_UNDEFINED;
-    uint8_t flags = 0;      // SymbolFlag bits
+    static constexpr uint16_t LongName = 0xFFFF;  // length of a name of this many characters or more
+
+    const char* text = nullptr;  // the name, in the table's name arena
+    int32_t value = 0;
+    uint16_t length = 0;         // of text; LongName: the length is stored in the arena before text
+    uint8_t type : 7;            // SymbolType
     // A set or = value whose operand was a forward reference: until a later definition gives it
     // a value, uses of the name read as a forward reference instead of the placeholder 0.
-    bool pending = false;
-    int32_t value = 0;
+    uint8_t pending : 1;
+    uint8_t flags = 0;           // SymbolFlag bits
+
+    SymbolNode() : type(SYM_UNDEFINED), pending(0) {}
+    std::string_view name() const {
+        if (length != LongName) return std::string_view(text, length);
+        size_t size;
+        std::memcpy(&size, text - sizeof size, sizeof size);
+        return std::string_view(text, size);
+    }
 };
+static_assert(sizeof(SymbolNode) == 16, "a node stays sixteen bytes");
 
 // Name collation: ranks characters so that capitals sort just before their small letters,
 // digits after letters, and so on. Case-sensitive; <0, 0 or >0 like strcmp.
@@ -84,7 +98,7 @@ public:
     size_t size() const { return count; }
 
     bool AnyUndefined();
-    // A macro's body, kept apart so that the many nodes without one stay small.
+    // A macro's body; none for a node that never had one.
     const MacroBody& Body(const SymbolNode& node) const;
     void SetBody(SymbolNode& node, MacroBody body);
     // Every node in collation order; sorted when names were entered since the last call.
@@ -94,12 +108,12 @@ private:
     static constexpr uint32_t BlockShift = 10;  // nodes come in blocks of 1024
     static constexpr size_t ArenaChunk = 64 * 1024;
 
-    SymbolNode& At(uint32_t index) { return blocks[index >> BlockShift][index & ((1u << BlockShift) - 1)]; }
+    SymbolNode& At(uint32_t index) const { return blocks[index >> BlockShift][index & ((1u << BlockShift) - 1)]; }
     // The slot holding name, or the empty slot where it belongs.
-    uint32_t Probe(std::string_view name, uint32_t hash);
+    uint32_t Probe(std::string_view name) const;
     // A new node in the empty slot.
-    void Enter(uint32_t slot, std::string_view name, uint32_t hash, int32_t value, int type, int flags);
-    std::string_view StoreName(std::string_view name);
+    void Enter(uint32_t slot, std::string_view name, int32_t value, int type, int flags);
+    void StoreName(SymbolNode& node, std::string_view name);
     void Grow();
 
     std::vector<uint32_t> slots;  // node index + 1, 0 for an empty slot; a power of two long
@@ -107,7 +121,7 @@ private:
     std::vector<std::unique_ptr<char[]>> arena;  // name text, chunk after chunk
     size_t arenaSize = 0, arenaUsed = 0;         // of the last chunk
     uint32_t count = 0;
-    std::vector<MacroBody> bodies;               // indexed by SymbolNode::body - 1
+    std::unordered_map<const SymbolNode*, MacroBody> bodies;
     std::vector<SymbolNode*> sorted;             // InOrder's result, valid while its size is count
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <ostream>
 #include <string>
 
@@ -63,8 +64,12 @@ uint32_t HashName(std::string_view name) {
     return hash;
 }
 
+// Names are short: a loop of byte compares beats a call of memcmp.
 bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && (a == b || strcmpxyz(a, b) == 0);
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return kRank[static_cast<uint8_t>(a[i])] == kRank[static_cast<uint8_t>(b[i])] && strcmpxyz(a, b) == 0;
+    return true;
 }
 
 }  // namespace
@@ -82,13 +87,12 @@ void SymbolTree::Clear() {
     sorted.clear();
 }
 
-uint32_t SymbolTree::Probe(std::string_view name, uint32_t hash) {
+uint32_t SymbolTree::Probe(std::string_view name) const {
     const uint32_t mask = static_cast<uint32_t>(slots.size()) - 1;
-    for (uint32_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    for (uint32_t slot = HashName(name) & mask;; slot = (slot + 1) & mask) {
         const uint32_t entry = slots[slot];
         if (entry == 0) return slot;
-        const SymbolNode& node = At(entry - 1);
-        if (node.hash == hash && SameName(node.name, name)) return slot;
+        if (SameName(At(entry - 1).name(), name)) return slot;
     }
 }
 
@@ -99,32 +103,39 @@ void SymbolTree::Grow() {
     const uint32_t mask = static_cast<uint32_t>(slots.size()) - 1;
     for (uint32_t entry : old) {
         if (entry == 0) continue;
-        uint32_t slot = At(entry - 1).hash & mask;
+        uint32_t slot = HashName(At(entry - 1).name()) & mask;
         while (slots[slot] != 0) slot = (slot + 1) & mask;
         slots[slot] = entry;
     }
 }
 
-// Names are packed into chunks; a name longer than a chunk (only -D can make one) gets its own.
-std::string_view SymbolTree::StoreName(std::string_view name) {
-    if (name.empty()) return name;
-    if (arenaSize - arenaUsed < name.size()) {
-        arenaSize = std::max(ArenaChunk, name.size());
+// Names are packed into chunks. A long name (only -D can make one) is stored after its length
+// and gets a chunk of its own when it does not fit a chunk.
+void SymbolTree::StoreName(SymbolNode& node, std::string_view name) {
+    const bool isLong = name.size() >= SymbolNode::LongName;
+    const size_t size = name.size() + (isLong ? sizeof(size_t) : 0);
+    if (arenaSize - arenaUsed < size) {
+        arenaSize = std::max(ArenaChunk, size);
         arena.push_back(std::make_unique<char[]>(arenaSize));
         arenaUsed = 0;
     }
     char* text = arena.back().get() + arenaUsed;
+    if (isLong) {
+        const size_t length = name.size();
+        std::memcpy(text, &length, sizeof length);
+        text += sizeof length;
+    }
     std::copy(name.begin(), name.end(), text);
-    arenaUsed += name.size();
-    return std::string_view(text, name.size());
+    arenaUsed += size;
+    node.text = text;
+    node.length = isLong ? SymbolNode::LongName : static_cast<uint16_t>(name.size());
 }
 
 // A new node. Running out of memory here ends the run ("No memory") like any other allocation.
-void SymbolTree::Enter(uint32_t slot, std::string_view name, uint32_t hash, int32_t value, int type, int flags) {
+void SymbolTree::Enter(uint32_t slot, std::string_view name, int32_t value, int type, int flags) {
     if ((count & ((1u << BlockShift) - 1)) == 0) blocks.push_back(std::make_unique<SymbolNode[]>(1u << BlockShift));
     SymbolNode& node = At(count);
-    node.name = StoreName(name);
-    node.hash = hash;
+    StoreName(node, name);
     node.type = static_cast<uint8_t>(type);
     node.flags = static_cast<uint8_t>(flags);
     node.value = value;
@@ -138,10 +149,9 @@ int SymbolTree::SearchTree(std::string_view name, SymbolNode*& node) {
 }
 
 int SymbolTree::SetIdentifier(std::string_view name, int32_t value, int type, int flags, int pass) {
-    const uint32_t hash = HashName(name);
-    const uint32_t slot = Probe(name, hash);
+    const uint32_t slot = Probe(name);
     if (slots[slot] == 0) {
-        Enter(slot, name, hash, value, type, flags);
+        Enter(slot, name, value, type, flags);
         return NoError;
     }
     SymbolNode& node = At(slots[slot] - 1);
@@ -157,29 +167,22 @@ int SymbolTree::SetIdentifier(std::string_view name, int32_t value, int type, in
 }
 
 SymbolNode* SymbolTree::Find(std::string_view name) {
-    const uint32_t entry = slots[Probe(name, HashName(name))];
+    const uint32_t entry = slots[Probe(name)];
     return entry ? &At(entry - 1) : nullptr;
 }
 
 void SymbolTree::AddUndefined(std::string_view name, int32_t line) {
-    const uint32_t hash = HashName(name);
-    const uint32_t slot = Probe(name, hash);
-    if (slots[slot] == 0) Enter(slot, name, hash, line, SYM_UNDEFINED, 0);
+    const uint32_t slot = Probe(name);
+    if (slots[slot] == 0) Enter(slot, name, line, SYM_UNDEFINED, 0);
 }
 
 const MacroBody& SymbolTree::Body(const SymbolNode& node) const {
     static const MacroBody none;
-    return node.body ? bodies[node.body - 1] : none;
+    const auto found = bodies.find(&node);
+    return found != bodies.end() ? found->second : none;
 }
 
-void SymbolTree::SetBody(SymbolNode& node, MacroBody body) {
-    if (node.body == 0) {
-        bodies.push_back(std::move(body));
-        node.body = static_cast<uint32_t>(bodies.size());
-    } else {
-        bodies[node.body - 1] = std::move(body);
-    }
-}
+void SymbolTree::SetBody(SymbolNode& node, MacroBody body) { bodies[&node] = std::move(body); }
 
 bool SymbolTree::AnyUndefined() {
     for (uint32_t i = 0; i < count; ++i)
@@ -197,12 +200,12 @@ const std::vector<SymbolNode*>& SymbolTree::InOrder() {
     for (uint32_t i = 0; i < count; ++i) {
         SymbolNode& node = At(i);
         uint64_t key = 0;
-        for (size_t c = 0; c < 8; ++c)
-            key = key << 8 | (c < node.name.size() ? kRank[static_cast<uint8_t>(node.name[c])] : 0);
+        const std::string_view name = node.name();
+        for (size_t c = 0; c < 8; ++c) key = key << 8 | (c < name.size() ? kRank[static_cast<uint8_t>(name[c])] : 0);
         keyed.emplace_back(key, &node);
     }
     std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first < b.first : strcmpxyz(a.second->name, b.second->name) < 0;
+        return a.first != b.first ? a.first < b.first : strcmpxyz(a.second->name(), b.second->name()) < 0;
     });
     sorted.clear();
     sorted.reserve(count);
@@ -238,7 +241,7 @@ void Run::CheckLabels() {
             SymbolNode& node = *entry;
             if (node.type == SYM_UNDEFINED) {
                 std::string line = "File " + Opt.mainFileName + ", Line " + std::to_string(node.value) +
-                                   " : Undefined label " + std::string(node.name);
+                                   " : Undefined label " + std::string(node.name());
                 Out << line << '\n';
                 if (List.ToFile()) List.ListLine(line);
                 ++NumErrors;
@@ -246,7 +249,7 @@ void Run::CheckLabels() {
                 bool wide = (static_cast<uint32_t>(node.value) >> 16) != 0;
                 if (wide) node.flags |= Wide;
                 // A name longer than its length byte can say (possible only through -D) is cut.
-                DebugFile.AddSymbol(std::string(node.name), node.flags, node.value, wide);
+                DebugFile.AddSymbol(std::string(node.name()), node.flags, node.value, wide);
             }
         }
     }
@@ -272,7 +275,7 @@ void Run::ListSymbols() {
         const SymbolNode& node = *entry;
         if (node.type == SYM_UNDEFINED) continue;
         line.clear();
-        RightAlign(line, node.name, 20);
+        RightAlign(line, node.name(), 20);
         line += " : ";
         if (node.type == SYM_MACRO) {
             line += "<macro>";

@@ -92,7 +92,7 @@ TEST_F(Front, SearchTreeFindsNamesThatCollateEqual) {
     ASSERT_EQ(run.SetIdentifier("delta", 4, qorv::SYM_LABEL, 0), 0);
 
     ASSERT_EQ(run.Symbols.SearchTree("beta", node), qorv::Found);
-    EXPECT_EQ(node->name, "beta");
+    EXPECT_EQ(node->name(), "beta");
     EXPECT_EQ(node->value, 2);
     EXPECT_EQ(run.Symbols.SearchTree("Beta", node), qorv::NotFound);  // case-sensitive
     EXPECT_EQ(node, nullptr);
@@ -104,7 +104,7 @@ TEST_F(Front, SearchTreeFindsNamesThatCollateEqual) {
     ASSERT_EQ(run.SetIdentifier("c\x1f" "d", 2, qorv::SYM_SET, 0x50), 0);
     EXPECT_EQ(run.Symbols.size(), 3u);
     ASSERT_EQ(run.Symbols.SearchTree("c\x10" "d", node), qorv::Found);
-    EXPECT_EQ(node->name, "c\x01" "d");
+    EXPECT_EQ(node->name(), "c\x01" "d");
     EXPECT_EQ(node->value, 2);
 }
 
@@ -197,9 +197,9 @@ TEST_F(Front, HundredThousandNamesInCollationOrder) {
     const auto& sorted = run.Symbols.InOrder();
     ASSERT_EQ(sorted.size(), 100000u);
     for (size_t i = 0; i + 1 < sorted.size(); ++i)
-        ASSERT_LT(qorv::strcmpxyz(sorted[i]->name, sorted[i + 1]->name), 0) << i;
+        ASSERT_LT(qorv::strcmpxyz(sorted[i]->name(), sorted[i + 1]->name()), 0) << i;
     EXPECT_EQ(sorted.front(), first);
-    EXPECT_EQ(sorted.back()->name, "_bl099998");
+    EXPECT_EQ(sorted.back()->name(), "_bl099998");
     int32_t value = 0;
     EXPECT_EQ(run.GetIdentifier("lbl054322", value), qorv::SYM_LABEL);
     EXPECT_EQ(value, 54322);
