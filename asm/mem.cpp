@@ -27,15 +27,6 @@ int MemoryImage::Startup(int fill) {
     return NoError;
 }
 
-void MemoryImage::PutByte(uint16_t address, uint8_t byte) {
-    MemoryBytes[address] = byte;
-    UsedMap[address >> 3] |= static_cast<uint8_t>(1u << (address & 7));
-}
-
-uint8_t MemoryImage::GetByte(uint16_t address) const { return MemoryBytes[address]; }
-
-bool MemoryImage::IsUsed(uint16_t address) const { return (UsedMap[address >> 3] >> (address & 7)) & 1u; }
-
 bool MemoryImage::AnyUsed(int32_t first, int32_t count) const {
     for (int32_t a = first; a < first + count; ++a)
         if (IsUsed(static_cast<uint16_t>(a))) return true;

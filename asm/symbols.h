@@ -106,6 +106,8 @@ public:
 
 private:
     static constexpr uint32_t BlockShift = 10;  // nodes come in blocks of 1024
+    // Slots of a new table: room for 4096 names before it first grows (32 KB).
+    static constexpr size_t InitialSlots = 8192;
     static constexpr size_t ArenaChunk = 64 * 1024;
 
     SymbolNode& At(uint32_t index) const { return blocks[index >> BlockShift][index & ((1u << BlockShift) - 1)]; }

@@ -74,11 +74,11 @@ bool SameName(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-SymbolTree::SymbolTree() : slots(1024, 0) {}
+SymbolTree::SymbolTree() : slots(InitialSlots, 0) {}
 SymbolTree::~SymbolTree() = default;
 
 void SymbolTree::Clear() {
-    slots.assign(1024, 0);
+    slots.assign(InitialSlots, 0);
     blocks.clear();
     arena.clear();
     arenaSize = arenaUsed = 0;
