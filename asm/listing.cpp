@@ -21,10 +21,11 @@ Listing::Listing(const Options& options, const char* titleLine, const char* noti
 Listing::~Listing() { Flush(); }
 
 bool Listing::OpenFile(const std::string& name) {
-    auto created = std::make_unique<std::ofstream>(name, std::ios::out | std::ios::trunc);
-    if (!*created) return false;
+    auto created = std::make_unique<OutputFile>();
+    if (!created->Open(name)) return false;
     file = std::move(created);
-    Attach(*file);
+    fileStream = std::make_unique<std::ostream>(file.get());
+    Attach(*fileStream);
     return true;
 }
 
@@ -43,8 +44,9 @@ bool Listing::Close() {
     Flush();
     bool written = true;
     if (file) {
-        file->close();
-        written = !file->fail();
+        written = !fileStream->fail();
+        if (!file->Close()) written = false;
+        fileStream.reset();
         file.reset();
     }
     stream = nullptr;

@@ -4,13 +4,13 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 #include "options.h"
+#include "outfile.h"
 
 namespace qorv {
 
@@ -88,7 +88,8 @@ private:
     const char* TitleLine;
     const char* Notice;
     std::ostream* stream = nullptr;       // null until the listing is open
-    std::unique_ptr<std::ofstream> file;  // the listing file when it is not standard output
+    std::unique_ptr<OutputFile> file;     // the listing file when it is not standard output
+    std::unique_ptr<std::ostream> fileStream;  // writes to file
     bool toStdout = false;
     std::string buffer;                   // text not yet written to stream (not with toStdout)
     std::string lineText;                 // PrintLine's line, kept to reuse its room

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
+#include "outfile.h"
 #include "run.h"
 
 namespace qorv {
@@ -59,20 +59,19 @@ void WriteBinary(Run& run, const std::string& name, int format, int32_t end) {
             run.List.Write("\f");
         }
         if (high >= 0) {
-            std::ofstream file(name, std::ios::out | std::ios::binary | std::ios::trunc);
-            if (!file) run.CantCreate(name);
+            OutputFile file;
+            if (!file.Open(name)) run.CantCreate(name);
             if (run.Opt.Verbose) run.Out << "Writing " << FormatNames[BinaryFormat] << " file \"" << name << "\".\n";
             const auto* bytes = reinterpret_cast<const char*>(run.Memory.Bytes(static_cast<uint16_t>(low)));
-            file.write(bytes, high - low + 1);
-            file.close();
-            if (!file) run.CantCreate(name);
+            file.Write(bytes, static_cast<size_t>(high - low + 1));
+            if (!file.Close()) run.CantCreate(name);
         }
         if (run.Opt.Verbose) run.Out << report << start;
         return;
     }
 
-    std::ofstream file(name, std::ios::out | std::ios::trunc);
-    if (!file) run.CantCreate(name);
+    OutputFile file;
+    if (!file.Open(name)) run.CantCreate(name);
     if (run.Opt.Verbose) run.Out << "Writing " << FormatNames[format] << " file \"" << name << "\".\n";
     const bool srec = format == SRecordFormat;
     std::string out;
@@ -130,9 +129,8 @@ void WriteBinary(Run& run, const std::string& name, int format, int32_t end) {
         AppendHex(out, ~(3 + (start >> 8) + (start & 0xFF)) & 0xFF, 2);
         out += '\n';
     }
-    file << out;
-    file.close();
-    if (!file) run.CantCreate(name);
+    file.Write(out.data(), out.size());
+    if (!file.Close()) run.CantCreate(name);
     if (run.Opt.Verbose && hasStart) {
         std::snprintf(text, sizeof text, "Program start address is at $%04x (%u).\n", start, start);
         run.Out << text;
