@@ -1,7 +1,7 @@
 // The input stack: the main source file, the files it includes and the macro expansions started
 // in them, read one line at a time into LineBuffer. Files and expansions share one stack of at
-// most 20 frames. A file is read whole when it is opened and freed when its frame is removed;
-// an expansion reads the macro's stored text itself.
+// most 20 frames. A file is read whole when it is opened and freed when its frame is removed
+// (pass 2 reuses the main file's content from pass 1); an expansion reads the macro's stored text itself.
 #pragma once
 
 #include <cstddef>
@@ -92,6 +92,10 @@ private:
     int FileCounter = 0;                 // the FileIndex of the next file opened
     int32_t macroID = 1;                 // the number of the next expansion
     uint32_t totalCount = 0;             // TotalCount
+    // The main file's content as pass 1 read it, kept for pass 2.
+    std::shared_ptr<const char> mainText;
+    size_t mainSize = 0;
+    std::string mainPath;
     // Set when the nesting limit was reached: the next read closes everything above the main
     // file, so runaway recursion ends after one report instead of fanning out.
     bool NestingAbandoned = false;
