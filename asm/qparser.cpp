@@ -1,4 +1,5 @@
 // The statement loop: one assembly pass, line by line, with conditional assembly.
+#include <cstring>
 #include <string>
 
 #include "qparser.h"
@@ -27,6 +28,12 @@ void ResetLine(Run& run) {
 
 // Reads the rest of a line that is not assembled; false when the input ended first.
 bool SkipLine(Run& run) {
+    // Nothing of a skipped line is used, and no token reaches past a line feed: going straight
+    // to it leaves the scanner as reading each token up to it would.
+    if (const char* lineEnd = std::strchr(run.Scan.Rest(), '\n')) {
+        run.Scan.ReadFrom(lineEnd);
+        run.DataStack.Clear();
+    }
     for (;;) {
         int token = run.Scan.Scanner(1);
         run.DataStack.Clear();  // nothing uses the values of a skipped line: they must not fill the stack
@@ -71,7 +78,9 @@ Next Statement(Run& run, int token) {
             run.Error(InvalidMnemonic);
             return Next::DefineLabel;
         }
-    } else {
+    } else if (!entry) {
+        // A macro never has a keyword's name: its definition would have been a keyword in the
+        // label column.
         SymbolNode* node = nullptr;
         if (run.Symbols.SearchTree(run.Scan.Identifier(), node) == Found && node->type == SYM_MACRO) {
             std::string arguments = run.MacroCallText(run.Scan.Rest());
