@@ -44,15 +44,16 @@ ParseStatus Parse(Run& run) {
             const int rule = -1 - step;
             if (rule == 0) return Accepted;
             const grammar::Rule& r = grammar::Rules[rule];
-            // Renamings (single-symbol rules without an action) change nothing but the state:
-            // skip to where they end. A traced parse shows each of them, and on a full stack the
+            // Renamings (single-symbol rules without an action) change nothing but the state
+            // above the one below them: skip to where they end where the tables know it, else
+            // take this one alone. A traced parse shows each of them, and on a full stack the
             // first of them reports the overflow.
             if (!Traced && r.length == 1 && r.action < 0 && depth < StateStackSize) {
-                if (int end = grammar::ChainEnds[stack[depth - 1]][column]) {
-                    state = end;
-                    step = grammar::Steps[state][column];
-                    continue;
-                }
+                const int below = stack[depth - 1];
+                const int end = grammar::ChainEnds[below][column];
+                state = end != 0 ? end : grammar::Gotos[below][r.lhs];
+                step = grammar::Steps[state][column];
+                continue;
             }
             if (Traced) *trace << "reduce " << rule << ": " << r.text << "\n";
             if (r.action >= 0) {
