@@ -257,6 +257,7 @@ void SourceInput::ShowProgress() {
 ReadStatus SourceInput::DeliverLine(SourceFrame& frame, int length, bool cut) {
     LineBuffer[length] = '\n';
     LineBuffer[length + 1] = '\0';
+    lineLength = length;
     if (!frame.midLine) {
         ++frame.line;
         if (frame.FileIndex >= 0) ++totalCount;
@@ -269,6 +270,7 @@ ReadStatus SourceInput::DeliverLine(SourceFrame& frame, int length, bool cut) {
 void SourceInput::EndedLine() {
     LineBuffer[0] = '\n';
     LineBuffer[1] = '\0';
+    lineLength = 0;
     if (run.Opt.Listing > 0) run.List.SetNeedListing();
 }
 
@@ -280,38 +282,43 @@ ReadStatus SourceInput::ReadLine() {
     }
     if (FileStack.empty()) return NothingOpen;
     SourceFrame& frame = FileStack.back();
-    return frame.FileIndex >= 0 ? ReadFileLine(frame) : ReadMacroLine(frame);
-}
-
-ReadStatus SourceInput::ReadFileLine(SourceFrame& frame) {
+    if (frame.FileIndex < 0) return ReadMacroLine(frame);
 #ifdef __SSE2__
     // Most lines are short and end in a line feed (or a carriage return and a line feed): found
     // among whole blocks of the padded text, they are stored without further looks.
-    {
-        const char* const at = frame.text.get() + frame.position;
-        for (int done = 0; done < MaxLineChars; done += 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + done));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(LineBuffer + done), bytes);
-            if (const int found = ControlMask(bytes)) {
-                const int length = done + __builtin_ctz(static_cast<unsigned>(found));
-                if (length >= MaxLineChars) break;
-                int ending = at[length] == '\n' ? 1 : at[length] == '\r' && at[length + 1] == '\n' ? 2 : 0;
-                if (ending == 0) break;
-                frame.position += static_cast<size_t>(length + ending);
-                LineBuffer[length] = '\n';
-                LineBuffer[length + 1] = '\0';
-                if (!frame.midLine) {
-                    ++frame.line;
-                    ++totalCount;
-                }
-                frame.midLine = false;
-                if (run.Opt.Listing > 0) run.List.SetNeedListing();
-                if (!run.Opt.Quiet) ShowProgress();
-                return LineRead;
+    const char* const at = frame.text.get() + frame.position;
+    for (int done = 0; done < MaxLineChars; done += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + done));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(LineBuffer + done), bytes);
+        if (const int found = ControlMask(bytes)) {
+            const int length = done + __builtin_ctz(static_cast<unsigned>(found));
+            if (length >= MaxLineChars) break;
+            const int ending = at[length] == '\n' ? 1 : at[length] == '\r' && at[length + 1] == '\n' ? 2 : 0;
+            if (ending == 0) break;
+            frame.position += static_cast<size_t>(length + ending);
+            LineBuffer[length] = '\n';
+            LineBuffer[length + 1] = '\0';
+            lineLength = length;
+            if (!frame.midLine) {
+                ++frame.line;
+                ++totalCount;
             }
+            frame.midLine = false;
+            if (run.Opt.Listing > 0 || !run.Opt.Quiet) AnnounceLine();
+            return LineRead;
         }
     }
 #endif
+    return ReadFileLine(frame);
+}
+
+void SourceInput::AnnounceLine() {
+    if (run.Opt.Listing > 0) run.List.SetNeedListing();
+    ShowProgress();
+}
+
+// Any line of a file: cut, with control characters to drop, or the file's last.
+ReadStatus SourceInput::ReadFileLine(SourceFrame& frame) {
     const char* const end = frame.text.get() + frame.size;
     const char* at = frame.text.get() + frame.position;
     int length = 0;

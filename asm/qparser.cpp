@@ -1,5 +1,5 @@
 // The statement loop: one assembly pass, line by line, with conditional assembly.
-#include <cstring>
+#include <cstdint>
 #include <string>
 
 #include "qparser.h"
@@ -30,7 +30,9 @@ void ResetLine(Run& run) {
 bool SkipLine(Run& run) {
     // Nothing of a skipped line is used, and no token reaches past a line feed: going straight
     // to it leaves the scanner as reading each token up to it would.
-    if (const char* lineEnd = std::strchr(run.Scan.Rest(), '\n')) {
+    const uintptr_t rest = reinterpret_cast<uintptr_t>(run.Scan.Rest());
+    const char* const lineEnd = run.Input.LineEnd();
+    if (rest >= reinterpret_cast<uintptr_t>(run.Input.LineBuffer) && rest <= reinterpret_cast<uintptr_t>(lineEnd)) {
         run.Scan.ReadFrom(lineEnd);
         run.DataStack.Clear();
     }
