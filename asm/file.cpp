@@ -274,12 +274,14 @@ void SourceInput::EndedLine() {
     if (run.Opt.Listing > 0) run.List.SetNeedListing();
 }
 
+[[gnu::noinline]] void SourceInput::AbandonNesting() {
+    NestingAbandoned = false;
+    while (FileStack.size() > 1)
+        if (PopMacro(0) != NoError) DropFrame();
+}
+
 ReadStatus SourceInput::ReadLine() {
-    if (NestingAbandoned) {
-        NestingAbandoned = false;
-        while (FileStack.size() > 1)
-            if (PopMacro(0) != NoError) DropFrame();
-    }
+    if (NestingAbandoned) AbandonNesting();
     if (FileStack.empty()) return NothingOpen;
     SourceFrame& frame = FileStack.back();
     if (frame.FileIndex < 0) return ReadMacroLine(frame);
@@ -304,7 +306,7 @@ ReadStatus SourceInput::ReadLine() {
                 ++totalCount;
             }
             frame.midLine = false;
-            if (run.Opt.Listing > 0 || !run.Opt.Quiet) AnnounceLine();
+            if (run.Opt.Listing > 0 || !run.Opt.Quiet) return AnnounceLine();
             return LineRead;
         }
     }
@@ -312,13 +314,15 @@ ReadStatus SourceInput::ReadLine() {
     return ReadFileLine(frame);
 }
 
-void SourceInput::AnnounceLine() {
+ReadStatus SourceInput::AnnounceLine() {
     if (run.Opt.Listing > 0) run.List.SetNeedListing();
     ShowProgress();
+    return LineRead;
 }
 
-// Any line of a file: cut, with control characters to drop, or the file's last.
-ReadStatus SourceInput::ReadFileLine(SourceFrame& frame) {
+// Any line of a file: cut, with control characters to drop, or the file's last. Like
+// AbandonNesting it stays out of ReadLine, whose plain path then saves no registers.
+[[gnu::noinline]] ReadStatus SourceInput::ReadFileLine(SourceFrame& frame) {
     const char* const end = frame.text.get() + frame.size;
     const char* at = frame.text.get() + frame.position;
     int length = 0;

@@ -88,8 +88,10 @@ private:
     // The empty line left where a file or expansion ended.
     void EndedLine();
     void ShowProgress();
-    // A line was read: marks it for the listing and shows the progress.
-    void AnnounceLine();
+    // A line was read: marks it for the listing and shows the progress; LineRead.
+    ReadStatus AnnounceLine();
+    // Closes everything above the main file once the nesting limit was reached.
+    void AbandonNesting();
 
     Run& run;
     std::vector<SourceFrame> FileStack;  // at most 20 frames
