@@ -1,4 +1,5 @@
 // The statement grammar's interpreter: runs the generated LR tables over the operand field.
+#include <cstddef>
 #include <ostream>
 
 #include "grammar.h"
@@ -20,8 +21,9 @@ const char* TokenName(int token) {
 // form, the one every assembly runs, has no trace checks in its loop.
 template <bool Traced>
 ParseStatus Parse(Run& run) {
-    int stack[StateStackSize];
-    int depth = 0, state = 0;
+    // Word-sized, so that indexing the tables needs no widening.
+    ptrdiff_t stack[StateStackSize];
+    ptrdiff_t depth = 0, state = 0;
     std::ostream* const trace = run.Grammar.ParseTrace;
     const uint32_t errorsBefore = run.NumErrors;
     for (;;) {
@@ -29,7 +31,7 @@ ParseStatus Parse(Run& run) {
         // The scanner reported a fault itself (value stack full, a keyword misused in a
         // structure): the statement is abandoned before anything of the next line is read.
         if (run.NumErrors != errorsBefore) return Rejected;
-        int column = token;
+        ptrdiff_t column = token;
         if (static_cast<unsigned>(token - 1) >= static_cast<unsigned>(TerminalCount - 1)) {
             if (token < 1) {
                 if (Traced) *trace << "invalid format\n";
@@ -38,10 +40,10 @@ ParseStatus Parse(Run& run) {
             }
             column = TerminalCount;
         }
-        int step = grammar::Steps[state][column];
+        ptrdiff_t step = grammar::Steps[state][column];
         // The reductions this token completes, innermost first; the token stays the look-ahead.
         while (step < 0) {
-            const int rule = -1 - step;
+            const ptrdiff_t rule = -1 - step;
             if (rule == 0) return Accepted;
             const grammar::Rule& r = grammar::Rules[rule];
             // Renamings (single-symbol rules without an action) change nothing but the state
@@ -49,8 +51,8 @@ ParseStatus Parse(Run& run) {
             // take this one alone. A traced parse shows each of them, and on a full stack the
             // first of them reports the overflow.
             if (!Traced && r.length == 1 && r.action < 0 && depth < StateStackSize) {
-                const int below = stack[depth - 1];
-                const int end = grammar::ChainEnds[below][column];
+                const ptrdiff_t below = stack[depth - 1];
+                const ptrdiff_t end = grammar::ChainEnds[below][column];
                 state = end != 0 ? end : grammar::Gotos[below][r.lhs];
                 step = grammar::Steps[state][column];
                 continue;
