@@ -148,7 +148,7 @@ void QuickParser(Run& run) {
         }
         if (run.Pass == SecondPass && run.DebugFile.IsOpen() && run.ByteCount != 0 && run.CurrSegment == CodeSegment)
             run.DebugFile.StoreDebugInfo(run.LocationCounter, run.Input.CurrentFile(), run.Input.CurrentLine2());
-        run.PrintLine();
+        if (run.List.NeedsListing()) run.PrintLine();  // most lines are not listed: no call for them
         run.LocationCounter = static_cast<uint16_t>(run.LocationCounter + run.ByteCount);
         // Beyond this many errors a pass has nothing more to tell, and a runaway source (a macro
         // that calls itself several times over) would otherwise go on reporting for hours.
