@@ -31,17 +31,23 @@ bool Stored(unsigned char c) { return c >= 0x20 || c == '\t'; }
 // bytes at a time where the host has the vector instructions: most lines are copied without a
 // look at each character. A block is stored whole before it is looked at, so `to` must have
 // room for `room` characters.
+#ifdef __SSE2__
+// The control characters other than TAB among 16 bytes, one bit each.
+int ControlMask(__m128i bytes) {
+    const __m128i tab = _mm_set1_epi8('\t'), highestControl = _mm_set1_epi8(0x1F);
+    // A byte up to 0x1F is its own minimum with 0x1F.
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, highestControl), bytes);
+    return _mm_movemask_epi8(_mm_andnot_si128(_mm_cmpeq_epi8(bytes, tab), control));
+}
+#endif
+
 size_t CopyStored(char* to, const char* from, size_t room) {
     size_t done = 0;
 #ifdef __SSE2__
-    const __m128i tab = _mm_set1_epi8('\t'), highestControl = _mm_set1_epi8(0x1F);
     for (; room - done >= 16; done += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + done));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to + done), bytes);
-        // A byte up to 0x1F is its own minimum with 0x1F.
-        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, highestControl), bytes);
-        const int found = _mm_movemask_epi8(_mm_andnot_si128(_mm_cmpeq_epi8(bytes, tab), control));
-        if (found != 0) return done + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(found)));
+        if (const int found = ControlMask(bytes)) return done + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(found)));
     }
 #endif
     for (; done < room && Stored(static_cast<unsigned char>(from[done])); ++done) to[done] = from[done];
@@ -56,13 +62,21 @@ bool IsRegularFile(const std::string& name) {
 
 using Text = std::shared_ptr<char>;
 
-Text NewText(size_t size) { return Text(new char[size], std::default_delete<char[]>()); }
+// Zero bytes after a file's text: lines are looked through sixteen bytes at a time, and the
+// last block may reach past the text. A zero is a control character, so it stops the search.
+constexpr size_t TextPadding = 16;
+
+// Room for size characters and the padding, which Pad writes once the size is known.
+Text NewText(size_t size) { return Text(new char[size + TextPadding], std::default_delete<char[]>()); }
+
+void Pad(const Text& text, size_t size) { std::memset(text.get() + size, 0, TextPadding); }
 
 struct CloseFile {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// A file's whole content in one buffer, read with one read; null when it cannot be read.
+// A file's whole content in one buffer, read with one read and padded; null when it cannot be
+// read.
 Text ReadWhole(const std::string& path, size_t& size) {
     std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path.c_str(), "rb"));
     if (!file) return nullptr;
@@ -87,6 +101,7 @@ Text ReadWhole(const std::string& path, size_t& size) {
         size += more.size();
         text = std::move(whole);
     }
+    Pad(text, size);
     return text;
 }
 
@@ -139,7 +154,12 @@ bool SourceInput::StackFull() {
 PushStatus SourceInput::PushFile(const std::string& name, const std::string& path) {
     if (StackFull()) return NotPushed;
     SourceFrame frame;
-    // A file already open further down (recursive includes) shares its content.
+    // Pass 2 reads the main file as pass 1 read it; a file already open further down
+    // (recursive includes) shares its content.
+    if (FileStack.empty() && run.Pass == SecondPass && mainText && path == mainPath) {
+        frame.text = std::move(mainText);
+        frame.size = mainSize;
+    }
     for (const SourceFrame& f : FileStack) {
         if (f.FileIndex >= 0 && f.path == path) {
             frame.text = f.text;
@@ -161,6 +181,11 @@ PushStatus SourceInput::PushFile(const std::string& name, const std::string& pat
         if (!frame.text) {
             run.Error(FileNotFound);
             return NotPushed;
+        }
+        if (FileStack.empty() && run.Pass == FirstPass) {
+            mainText = frame.text;
+            mainSize = frame.size;
+            mainPath = path;
         }
     }
 
@@ -232,6 +257,7 @@ void SourceInput::ShowProgress() {
 ReadStatus SourceInput::DeliverLine(SourceFrame& frame, int length, bool cut) {
     LineBuffer[length] = '\n';
     LineBuffer[length + 1] = '\0';
+    lineLength = length;
     if (!frame.midLine) {
         ++frame.line;
         if (frame.FileIndex >= 0) ++totalCount;
@@ -244,21 +270,59 @@ ReadStatus SourceInput::DeliverLine(SourceFrame& frame, int length, bool cut) {
 void SourceInput::EndedLine() {
     LineBuffer[0] = '\n';
     LineBuffer[1] = '\0';
+    lineLength = 0;
     if (run.Opt.Listing > 0) run.List.SetNeedListing();
 }
 
-ReadStatus SourceInput::ReadLine() {
-    if (NestingAbandoned) {
-        NestingAbandoned = false;
-        while (FileStack.size() > 1)
-            if (PopMacro(0) != NoError) DropFrame();
-    }
-    if (FileStack.empty()) return NothingOpen;
-    SourceFrame& frame = FileStack.back();
-    return frame.FileIndex >= 0 ? ReadFileLine(frame) : ReadMacroLine(frame);
+[[gnu::noinline]] void SourceInput::AbandonNesting() {
+    NestingAbandoned = false;
+    while (FileStack.size() > 1)
+        if (PopMacro(0) != NoError) DropFrame();
 }
 
-ReadStatus SourceInput::ReadFileLine(SourceFrame& frame) {
+ReadStatus SourceInput::ReadLine() {
+    if (NestingAbandoned) AbandonNesting();
+    if (FileStack.empty()) return NothingOpen;
+    SourceFrame& frame = FileStack.back();
+    if (frame.FileIndex < 0) return ReadMacroLine(frame);
+#ifdef __SSE2__
+    // Most lines are short and end in a line feed (or a carriage return and a line feed): found
+    // among whole blocks of the padded text, they are stored without further looks.
+    const char* const at = frame.text.get() + frame.position;
+    for (int done = 0; done < MaxLineChars; done += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + done));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(LineBuffer + done), bytes);
+        if (const int found = ControlMask(bytes)) {
+            const int length = done + __builtin_ctz(static_cast<unsigned>(found));
+            if (length >= MaxLineChars) break;
+            const int ending = at[length] == '\n' ? 1 : at[length] == '\r' && at[length + 1] == '\n' ? 2 : 0;
+            if (ending == 0) break;
+            frame.position += static_cast<size_t>(length + ending);
+            LineBuffer[length] = '\n';
+            LineBuffer[length + 1] = '\0';
+            lineLength = length;
+            if (!frame.midLine) {
+                ++frame.line;
+                ++totalCount;
+            }
+            frame.midLine = false;
+            if (run.Opt.Listing > 0 || !run.Opt.Quiet) return AnnounceLine();
+            return LineRead;
+        }
+    }
+#endif
+    return ReadFileLine(frame);
+}
+
+ReadStatus SourceInput::AnnounceLine() {
+    if (run.Opt.Listing > 0) run.List.SetNeedListing();
+    ShowProgress();
+    return LineRead;
+}
+
+// Any line of a file: cut, with control characters to drop, or the file's last. Like
+// AbandonNesting it stays out of ReadLine, whose plain path then saves no registers.
+[[gnu::noinline]] ReadStatus SourceInput::ReadFileLine(SourceFrame& frame) {
     const char* const end = frame.text.get() + frame.size;
     const char* at = frame.text.get() + frame.position;
     int length = 0;

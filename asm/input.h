@@ -1,7 +1,7 @@
 // The input stack: the main source file, the files it includes and the macro expansions started
 // in them, read one line at a time into LineBuffer. Files and expansions share one stack of at
-// most 20 frames. A file is read whole when it is opened and freed when its frame is removed;
-// an expansion reads the macro's stored text itself.
+// most 20 frames. A file is read whole when it is opened and freed when its frame is removed
+// (pass 2 reuses the main file's content from pass 1); an expansion reads the macro's stored text itself.
 #pragma once
 
 #include <cstddef>
@@ -40,6 +40,8 @@ public:
     // exitm; also the end of an expansion. OutsideMacro when the top frame is no expansion.
     int PopMacro(int arg);
     ReadStatus ReadLine();
+    // The line end of the line last read, in LineBuffer.
+    const char* LineEnd() const { return LineBuffer + lineLength; }
     // Each pass numbers expansions from 1 and counts its lines from 0.
     void StartPass();
 
@@ -86,12 +88,21 @@ private:
     // The empty line left where a file or expansion ended.
     void EndedLine();
     void ShowProgress();
+    // A line was read: marks it for the listing and shows the progress; LineRead.
+    ReadStatus AnnounceLine();
+    // Closes everything above the main file once the nesting limit was reached.
+    void AbandonNesting();
 
     Run& run;
     std::vector<SourceFrame> FileStack;  // at most 20 frames
     int FileCounter = 0;                 // the FileIndex of the next file opened
     int32_t macroID = 1;                 // the number of the next expansion
     uint32_t totalCount = 0;             // TotalCount
+    int lineLength = 0;                  // of the line in LineBuffer
+    // The main file's content as pass 1 read it, kept for pass 2.
+    std::shared_ptr<const char> mainText;
+    size_t mainSize = 0;
+    std::string mainPath;
     // Set when the nesting limit was reached: the next read closes everything above the main
     // file, so runaway recursion ends after one report instead of fanning out.
     bool NestingAbandoned = false;

@@ -1,4 +1,5 @@
 // The statement loop: one assembly pass, line by line, with conditional assembly.
+#include <cstdint>
 #include <string>
 
 #include "qparser.h"
@@ -27,6 +28,14 @@ void ResetLine(Run& run) {
 
 // Reads the rest of a line that is not assembled; false when the input ended first.
 bool SkipLine(Run& run) {
+    // Nothing of a skipped line is used, and no token reaches past a line feed: going straight
+    // to it leaves the scanner as reading each token up to it would.
+    const uintptr_t rest = reinterpret_cast<uintptr_t>(run.Scan.Rest());
+    const char* const lineEnd = run.Input.LineEnd();
+    if (rest >= reinterpret_cast<uintptr_t>(run.Input.LineBuffer) && rest <= reinterpret_cast<uintptr_t>(lineEnd)) {
+        run.Scan.ReadFrom(lineEnd);
+        run.DataStack.Clear();
+    }
     for (;;) {
         int token = run.Scan.Scanner(1);
         run.DataStack.Clear();  // nothing uses the values of a skipped line: they must not fill the stack
@@ -72,8 +81,8 @@ Next Statement(Run& run, int token) {
             return Next::DefineLabel;
         }
     } else if (!entry) {
-        // A keyword is never a macro's name (it cannot stand in the label column): only other
-        // names are looked up as macro calls.
+        // A macro never has a keyword's name: its definition would have been a keyword in the
+        // label column.
         SymbolNode* node = nullptr;
         if (run.Symbols.SearchTree(run.Scan.Identifier(), node) == Found && node->type == SYM_MACRO) {
             std::string arguments = run.MacroCallText(run.Scan.Rest());
@@ -139,7 +148,7 @@ void QuickParser(Run& run) {
         }
         if (run.Pass == SecondPass && run.DebugFile.IsOpen() && run.ByteCount != 0 && run.CurrSegment == CodeSegment)
             run.DebugFile.StoreDebugInfo(run.LocationCounter, run.Input.CurrentFile(), run.Input.CurrentLine2());
-        run.PrintLine();
+        if (run.List.NeedsListing()) run.PrintLine();  // most lines are not listed: no call for them
         run.LocationCounter = static_cast<uint16_t>(run.LocationCounter + run.ByteCount);
         // Beyond this many errors a pass has nothing more to tell, and a runaway source (a macro
         // that calls itself several times over) would otherwise go on reporting for hours.

@@ -1,8 +1,11 @@
 // The statement loop: one assembly pass, line by line, with conditional assembly.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace qorv {
 
@@ -16,12 +19,31 @@ int PushIf(Run& run, int);  // if expression
 int Else(Run& run, int);
 int Endif(Run& run, int);
 
+// The name in a line's label column, kept in place: labelling a line allocates nothing.
+class LabelName {
+public:
+    bool empty() const { return size == 0; }
+    void clear() { size = 0; }
+    // A scanned name: NUL-terminated, and never longer than the scanner's name buffer.
+    LabelName& operator=(const char* name) {
+        size = std::min(std::strlen(name), sizeof text);
+        std::memcpy(text, name, size);
+        return *this;
+    }
+    operator std::string_view() const { return std::string_view(text, size); }
+    operator std::string() const { return std::string(text, size); }
+
+private:
+    char text[256];
+    size_t size = 0;
+};
+
 // The statement being assembled, reset before every line: what its label, keyword and encoder
 // leave for the label's definition and the listing.
 struct LineState {
     static constexpr int UnshownCycles = 99;  // a count the listing cannot show: "[  ]"
 
-    std::string Label;         // the name in the label column; empty when none
+    LabelName Label;           // the name in the label column; empty when none
     int HasLabel = 0;          // the directive set LabelValue itself (org, end, equates): the
                                // loop does not define the label at the location counter
     int32_t LabelValue = 0;    // the value the listing shows beside the label

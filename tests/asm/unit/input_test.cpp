@@ -127,6 +127,25 @@ TEST_F(InputTest, LongLinesAreCutEvery251CharactersWithOneNumber) {
                                                    {InputEnded, "", -1}}));
 }
 
+TEST_F(InputTest, LinesOfEveryLengthUpToTheCutWithEitherLineEnd) {
+    // Lengths on both sides of each sixteen-byte block and of the cut, ended by LF or CR LF.
+    std::string content;
+    std::vector<Read> expected;
+    int32_t number = 0;
+    for (int n = 0; n <= 260; ++n) {
+        for (const char* end : {"\n", "\r\n"}) {
+            std::string line(n, static_cast<char>('a' + n % 26));
+            content += line + end;
+            ++number;
+            expected.push_back({LineRead, line.substr(0, 251), number});
+            if (n >= 251) expected.push_back({LineRead, line.substr(251), number});
+        }
+    }
+    expected.push_back({InputEnded, "", -1});
+    EXPECT_EQ(ReadFile(content), expected);
+    EXPECT_EQ(run.Input.TotalCount(), static_cast<uint32_t>(number));
+}
+
 TEST_F(InputTest, FileOfExactly8192BytesReadsCompletely) {
     // 512 lines of 16 bytes.
     std::string content;
