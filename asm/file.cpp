@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <sys/mman.h>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -66,8 +67,18 @@ using Text = std::shared_ptr<char>;
 // last block may reach past the text. A zero is a control character, so it stops the search.
 constexpr size_t TextPadding = 16;
 
+// Texts from this size on are mapped with all their pages at once: the read then fills a buffer
+// that is already there instead of faulting it in a page at a time.
+constexpr size_t MappedText = 128 * 1024;
+
 // Room for size characters and the padding, which Pad writes once the size is known.
-Text NewText(size_t size) { return Text(new char[size + TextPadding], std::default_delete<char[]>()); }
+Text NewText(size_t size) {
+    const size_t bytes = size + TextPadding;
+    if (bytes < MappedText) return Text(new char[bytes], std::default_delete<char[]>());
+    void* area = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (area == MAP_FAILED) throw std::bad_alloc();
+    return Text(static_cast<char*>(area), [bytes](char* text) { ::munmap(text, bytes); });
+}
 
 void Pad(const Text& text, size_t size) { std::memset(text.get() + size, 0, TextPadding); }
 
