@@ -5,6 +5,7 @@
 // the next one itself, so one statement can span several lines (structure definitions).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -59,15 +60,22 @@ public:
     static const int8_t AsciiToValue[256];  // digit value in bases up to 36, -1 for other codes
 
 private:
-    int NextToken(int mode);
+    int FeedToken();
+    // Scanner once the line is used up: the second report of its end, the end of the input,
+    // or the first token of the next line.
+    int NextLine(int mode);
     int EndOfLine() const;
     int LineEnd();
     int PushToken(int code, EntryKind kind, int32_t value);  // a number or an unknown value
     int PushToken(int code, std::string_view text);          // a string: a literal or a field name
     int Pushed(int code, int error);                         // code, or the push's error reported
-    int ScanNumber();
-    int ScanString();
-    int ScanIdentifier(int mode);
+    int PushFailed(int error);
+    // The scanners of the single tokens; p is where the token begins.
+    int ScanNumber(const char* p);
+    int ScanString(const char* p);
+    int ScanIdentifier(const char* p, int mode);
+    int StructureKeyword(int code);  // a scanner keyword inside a structure definition
+    int NameValue(size_t length);    // a name in an operand: its value pushed
     int ScanOperator(int cls);
 
     Run& run;
