@@ -2,6 +2,7 @@
 // symbols on the value stack as it returns their tokens.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <string_view>
 
@@ -399,6 +400,25 @@ int TokenScanner::NameValue(size_t length) {
         return lastToken = run.Pass != FirstPass ? T_BAD_TOKEN : code;  // a macro name is no value in pass 2
     }
     return PushToken(T_NUMBER, KIND_NUMBER, value);
+}
+
+int TokenScanner::SkipLine() {
+    // The token loop ends such a line at a ";" outside a string literal, at a "*" in the first
+    // column or at the line end, and each of them leaves the same state. No token holds a line
+    // end or a zero, so with a line end before the zero it ends the line here as well. The loop
+    // is left to the rest: a structure definition, whose keywords have effects; a full value
+    // stack, which the first value overflows; a fed start token; a line that lost its line end
+    // or is used up, where the input is read on.
+    if (feed == 0 && !run.Structure.Busy() && run.DataStack.Size() < ValueStack::Capacity &&
+        std::strchr(input, '\n') != nullptr) {
+        run.DataStack.Clear();
+        return LineEnd();
+    }
+    for (;;) {
+        const int code = Scanner(1);
+        run.DataStack.Clear();
+        if (code == T_NEWLINE || code == T_NEWLINE2 || code == T_END_OF_INPUT) return code;
+    }
 }
 
 // The operators that pair with the next character or have a rule of their own; input is past

@@ -47,6 +47,11 @@ public:
         input = "";
         stateMachine = 0;
     }
+    // Reads the rest of a line that is not assembled as Scanner(1) calls up to its end would,
+    // each followed by clearing the value stack, without looking at its tokens: returns the
+    // line end's code, or T_END_OF_INPUT when the input ended first. Identifier(), KeywordKey()
+    // and LabelColumn() may still tell of a name before the call.
+    int SkipLine();
     // Drops the rest of the line, which its statement has taken as it stands (a macro call).
     void SkipRest() { input = ""; }
     // Moves the read position to text, which stays valid while it is scanned.

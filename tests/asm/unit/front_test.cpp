@@ -385,6 +385,73 @@ TEST_F(Front, ScannerKeywords) {
     EXPECT_EQ(Tokens(" ax xa hix _a x1 alignment", 1), (std::vector<int>{5, 5, 5, 5, 5, 5}));
 }
 
+// Skipping a line that is not assembled leaves the scanner where the token loop leaves it: the
+// same line end, the same errors, and the same tokens after it.
+TEST_F(Front, SkipLineEndsWhereTheTokenLoopEnds) {
+    using namespace std::string_literals;
+    const std::string longText(250, 'q');
+    const std::vector<std::string> lines = {
+        " lda #$10,x ; ';' \"",     "foo bar baz\n",           " db 'a;b', \"c'd\", 5",
+        " db 'open ; text",         " db \"open\0"s,           " '" + longText + "' ; x",
+        " '" + longText + "q' ; x", "* comment ; 'x",          "  * 2 ; ",
+        " x%101 %11 $ff @7 ",       " [\\]` ;",                " " + std::string(40, 'n') + "7 'a",
+        " abc\0"s,                  " abc   \0"s,              "",
+    };
+    struct Outcome {
+        int code, next;
+        std::string rest;
+        int stack;
+        uint32_t errors;
+        bool busy;
+        bool operator==(const Outcome& o) const {
+            return code == o.code && next == o.next && rest == o.rest && stack == o.stack && errors == o.errors &&
+                   busy == o.busy;
+        }
+    };
+    // In a structure definition keywords have effects; a full value stack overflows at the first value.
+    enum Setting { Plain, InStructure, FullStack };
+    auto run_ = [&](const std::string& line, Setting setting, bool fast) {
+        // The line end is added unless the text ends in one, or in a zero (a line that lost it).
+        std::memset(run.Input.LineBuffer, 0, sizeof run.Input.LineBuffer);
+        std::memcpy(run.Input.LineBuffer, line.data(), line.size());
+        if (line.empty() || (line.back() != '\n' && line.back() != '\0')) run.Input.LineBuffer[line.size()] = '\n';
+        run.Scan.StopLine();
+        run.Scan.ReadFrom(run.Input.LineBuffer);
+        run.DataStack.Clear();
+        run.NumErrors = 0;
+        run.Structure.SetBusy(setting == InStructure);
+        run.Scan.Scanner(1);  // the statement loop has read the first token
+        while (setting == FullStack && run.DataStack.Size() < qorv::ValueStack::Capacity)
+            run.DataStack.Push(KIND_NUMBER, 0);
+        Outcome o{};
+        if (fast) {
+            o.code = run.Scan.SkipLine();
+        } else {
+            do {
+                o.code = run.Scan.Scanner(1);
+                run.DataStack.Clear();
+            } while (o.code != qorv::T_NEWLINE && o.code != qorv::T_NEWLINE2 && o.code != qorv::T_END_OF_INPUT);
+        }
+        o.rest = run.Scan.Rest();
+        o.stack = run.DataStack.Size();
+        o.errors = run.NumErrors;
+        o.busy = run.Structure.Busy();
+        o.next = run.Scan.Scanner(1);
+        return o;
+    };
+    for (Setting setting : {Plain, InStructure, FullStack}) {
+        for (const std::string& line : lines) {
+            const Outcome slow = run_(line, setting, false), fast = run_(line, setting, true);
+            EXPECT_TRUE(fast == slow) << "line \"" << line << "\" setting " << setting << ": code "
+                                      << fast.code << " vs " << slow.code << ", rest \"" << fast.rest << "\" vs \""
+                                      << slow.rest << "\", next " << fast.next << " vs " << slow.next;
+        }
+    }
+    // A structure definition ends at an operand word also in a skipped line.
+    EXPECT_EQ(run_(" db hi", InStructure, true).errors, 1u);
+    EXPECT_EQ(run_(" db 1", FullStack, true).errors, 1u);
+}
+
 TEST_F(Front, StructureMode) {
     run.Scan.Feed(qorv::T_START_STRUCT);
     EXPECT_EQ(run.Scan.Scanner(0), qorv::T_START_STRUCT);
