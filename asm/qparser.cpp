@@ -26,14 +26,7 @@ void ResetLine(Run& run) {
 }
 
 // Reads the rest of a line that is not assembled; false when the input ended first.
-bool SkipLine(Run& run) {
-    for (;;) {
-        int token = run.Scan.Scanner(1);
-        run.DataStack.Clear();  // nothing uses the values of a skipped line: they must not fill the stack
-        if (IsLineEnd(token)) return true;
-        if (token == T_END_OF_INPUT) return false;
-    }
-}
+bool SkipLine(Run& run) { return run.Scan.SkipLine() != T_END_OF_INPUT; }
 
 // [label[:]] mnemonic operands | macro-name arguments | label[:] | label[:] = expression
 Next Statement(Run& run, int token) {
