@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -346,6 +347,29 @@ TEST_F(Front, IdentifiersAreCutAfter31Characters) {
     EXPECT_EQ(run.Scan.Scanner(1), 5);
     EXPECT_FALSE(run.Scan.LabelColumn());
     EXPECT_EQ(run.DataStack.Size(), 0);  // head mode pushes nothing for names
+}
+
+// A name runs on over letters, digits, "_", "." and "?" and ends at any other character, at every
+// length and wherever it lies in the line, also where fewer than 32 bytes of the buffer follow it.
+TEST_F(Front, NamesEndAtTheFirstOtherCharacter) {
+    auto continues = [](int c) { return std::isalnum(c) || c == '_' || c == '.' || c == '?'; };
+    for (size_t column : {1u, 190u, 200u, 215u, 220u, 230u}) {
+        for (size_t length : {1u, 8u, 15u, 16u, 17u, 30u, 31u, 32u}) {
+            for (int c = 1; c < 256; ++c) {
+                std::string line = std::string(column, ' ') + std::string(length, 'n') + static_cast<char>(c) + "z\n";
+                if (line.size() >= sizeof run.Input.LineBuffer) continue;
+                std::memset(run.Input.LineBuffer, 'x', sizeof run.Input.LineBuffer);  // what lies beyond the line
+                std::memcpy(run.Input.LineBuffer, line.c_str(), line.size() + 1);
+                run.Scan.StopLine();
+                run.Scan.ReadFrom(run.Input.LineBuffer);
+                ASSERT_EQ(run.Scan.Scanner(1), qorv::T_IDENTIFIER);
+                std::string name = line.substr(column, length + (continues(c) ? 2 : 0));
+                if (name.size() > 31) name.resize(31);
+                ASSERT_EQ(run.Scan.Identifier(), name) << "character " << c << " after " << length << " at " << column;
+                ASSERT_STREQ(run.Scan.Rest(), line.c_str() + column + name.size()) << "character " << c;
+            }
+        }
+    }
 }
 
 // The scanner's one-load key of a name in its buffer equals the key of the name alone, for
