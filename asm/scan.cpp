@@ -70,12 +70,12 @@ constexpr int8_t TokenScanner::AsciiToValue[256] = {
 
 namespace {
 
-// The scanner keywords: the terminals from T_A to T_Y.
+// The scanner keywords: the terminals from T_A to T_Y, in enough slots that each has its own.
 constexpr int kFirstKeyword = T_A, kKeywordCount = T_Y - T_A + 1;
 constexpr auto KeywordName = [](int i) { return T_symbol[kFirstKeyword + i]; };
-static_assert(KeywordIndex<6>::Valid(kKeywordCount, KeywordName), "the scanner keywords fit the index");
-constexpr KeywordIndex<6> kKeywords(kKeywordCount, KeywordName);
-static_assert(kKeywords.LongestProbe() <= 2, "a keyword costs at most two compares");
+static_assert(KeywordIndex<8>::Valid(kKeywordCount, KeywordName), "the scanner keywords fit the index");
+constexpr KeywordIndex<8> kKeywords(kKeywordCount, KeywordName);
+static_assert(kKeywords.LongestProbe() == 1, "a name costs one compare");
 
 // A longer name is no scanner keyword, so it is not looked up.
 constexpr size_t LongestKeyword() {
