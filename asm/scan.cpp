@@ -414,6 +414,11 @@ int TokenScanner::SkipLine() {
         run.DataStack.Clear();
         return LineEnd();
     }
+    return SkipTokens();
+}
+
+// Kept out of SkipLine, whose usual way then needs no frame.
+[[gnu::noinline]] int TokenScanner::SkipTokens() {
     for (;;) {
         const int code = Scanner(1);
         run.DataStack.Clear();

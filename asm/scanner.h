@@ -82,6 +82,7 @@ private:
     int StructureKeyword(int code);  // a scanner keyword inside a structure definition
     int NameValue(size_t length);    // a name in an operand: its value pushed
     int ScanOperator(int cls);
+    int SkipTokens();  // SkipLine token by token
 
     Run& run;
     const char* input = "";  // the read position in the current line
