@@ -210,11 +210,20 @@ int TokenScanner::Pushed(int code, int error) {
 // of the single tokens can end it as tail calls.
 int TokenScanner::Scanner(int mode) {
     if (feed != 0) return FeedToken();
-    if (*input == 0) return NextLine(mode);
+    if (*input == 0) {
+        if (stateMachine != 1) return NextLine(mode);
+        // The second report of a line end; only the call after it reads on.
+        stateMachine = 0;
+        return lastToken = EndOfLine();
+    }
+    return ScanToken(mode);
+}
+
+// The token at input, which is not the zero of a used-up line.
+inline int TokenScanner::ScanToken(int mode) {
     const char* p = input;
     int cls;
     while ((cls = CharClass[static_cast<unsigned char>(*p)]) == ClassBlank) ++p;
-    token = p;
     if (cls == ClassLetter) return ScanIdentifier(p, mode);
     if (cls >= ClassOperator) {
         const OperatorRule& rule = kOperators[cls - ClassOperator];
@@ -263,18 +272,14 @@ int TokenScanner::Scanner(int mode) {
 }
 
 [[gnu::noinline]] int TokenScanner::NextLine(int mode) {
-    if (stateMachine == 1) {
-        // The second report of a line end; only the call after it reads on.
-        stateMachine = 0;
-        return lastToken = EndOfLine();
-    }
     if (run.Input.ReadLine() != LineRead) {
         if (stateMachine == -1) return lastToken = T_END_OF_INPUT;
         stateMachine = -1;
         return lastToken = EndOfLine();
     }
     input = run.Input.LineBuffer;
-    return Scanner(mode);
+    // No start token was fed on the way here, and a line read holds at least its line end.
+    return *input != 0 ? ScanToken(mode) : Scanner(mode);
 }
 
 int TokenScanner::LineEnd() {
@@ -434,7 +439,7 @@ int TokenScanner::ScanOperator(int cls) {
         case ';':
             return LineEnd();
         case '*':
-            if (token == run.Input.LineBuffer) return LineEnd();  // a comment line
+            if (input - 1 == run.Input.LineBuffer) return LineEnd();  // a comment line
             break;
         case '%':
             if (lastToken == T_NUMBER || lastToken == T_STRING || lastToken == T_IDENTIFIER ||

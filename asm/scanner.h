@@ -66,11 +66,12 @@ public:
 
 private:
     int FeedToken();
-    // Scanner once the line is used up: the second report of its end, the end of the input,
-    // or the first token of the next line.
+    // Scanner once the line is used up and its end reported twice: the end of the input, or
+    // the first token of the next line.
     int NextLine(int mode);
     int EndOfLine() const;
     int LineEnd();
+    int ScanToken(int mode);
     int PushToken(int code, EntryKind kind, int32_t value);  // a number or an unknown value
     int PushToken(int code, std::string_view text);          // a string: a literal or a field name
     int Pushed(int code, int error);                         // code, or the push's error reported
@@ -86,7 +87,6 @@ private:
 
     Run& run;
     const char* input = "";  // the read position in the current line
-    const char* token = "";  // where the last token began
     int lastToken = 0;       // the code Scanner returned last
     // StateMachine: 1 after the first of the two reports of a line end; -1 once the input has
     // ended and its last line end was reported; otherwise 0.
