@@ -413,13 +413,23 @@ TEST_F(Front, ScannerKeywords) {
 // same line end, the same errors, and the same tokens after it.
 TEST_F(Front, SkipLineEndsWhereTheTokenLoopEnds) {
     using namespace std::string_literals;
-    const std::string longText(250, 'q');
+    const std::string longText(250, 'q');  // the longest literal; one more character is too many
     const std::vector<std::string> lines = {
-        " lda #$10,x ; ';' \"",     "foo bar baz\n",           " db 'a;b', \"c'd\", 5",
-        " db 'open ; text",         " db \"open\0"s,           " '" + longText + "' ; x",
-        " '" + longText + "q' ; x", "* comment ; 'x",          "  * 2 ; ",
-        " x%101 %11 $ff @7 ",       " [\\]` ;",                " " + std::string(40, 'n') + "7 'a",
-        " abc\0"s,                  " abc   \0"s,              "",
+        " lda #$10,x ; ';' \"",
+        "foo bar baz\n",
+        " db 'a;b', \"c'd\", 5",
+        " db 'open ; text",
+        " db \"open\0"s,
+        "x'" + longText + "'",
+        "x'" + longText + "q'",
+        "* comment ; 'x",
+        "  * 2 ; ",
+        " x%101 %11 $ff @7 ",
+        " [\\]` ;",
+        " " + std::string(40, 'n') + "7 'a",
+        " abc\0"s,
+        " abc   \0"s,
+        "",
     };
     struct Outcome {
         int code, next;
@@ -436,6 +446,7 @@ TEST_F(Front, SkipLineEndsWhereTheTokenLoopEnds) {
     enum Setting { Plain, InStructure, FullStack };
     auto run_ = [&](const std::string& line, Setting setting, bool fast) {
         // The line end is added unless the text ends in one, or in a zero (a line that lost it).
+        EXPECT_LE(line.size() + 2, sizeof run.Input.LineBuffer);
         std::memset(run.Input.LineBuffer, 0, sizeof run.Input.LineBuffer);
         std::memcpy(run.Input.LineBuffer, line.data(), line.size());
         if (line.empty() || (line.back() != '\n' && line.back() != '\0')) run.Input.LineBuffer[line.size()] = '\n';
