@@ -97,8 +97,9 @@ constexpr bool IsOperandWord(int code) {
 
 // An operator character: its own token, or a two-character token when the next character is
 // `next1` (tried first) or `next2`. `plain` is the token of a character that neither pairs nor
-// has a rule of its own (";", "*" and "%" have), and 0 for the others.
-struct OperatorRule {
+// has a rule of its own (";", "*" and "%" have), and 0 for the others. Eight bytes a row, so
+// that a class finds its row with one scaled index.
+struct alignas(8) OperatorRule {
     char character;
     int8_t single;
     char next1;
@@ -337,15 +338,16 @@ inline int TokenScanner::ScanIdentifier(const char* p, int mode) {
     if (column <= sizeof run.Input.LineBuffer - 32) {
         const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(identifier), head);
-        unsigned mask = NameMask(head);
-        if (mask == 0xFFFF) {
+        // The lowest bit clear in a mask marks the first character that continues no name; the
+        // bits above the sixteen are clear.
+        const unsigned mask = NameMask(head);
+        if (mask != 0xFFFF) {
+            length = static_cast<unsigned>(__builtin_ctz(~mask));
+        } else {
             const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(identifier + 16), tail);
-            mask |= NameMask(tail) << 16;
+            length = std::min<size_t>(16 + static_cast<unsigned>(__builtin_ctz(~NameMask(tail))), kMaxName);
         }
-        // ~mask has a bit set at the first character that is no name character (0 when all 32 are).
-        const unsigned rest = ~mask;
-        length = rest == 0 ? kMaxName : std::min<size_t>(static_cast<size_t>(__builtin_ctz(rest)), kMaxName);
     } else
 #endif
     {
