@@ -140,7 +140,8 @@ constexpr bool OperatorsMatchClasses() {
 }
 static_assert(OperatorsMatchClasses(), "operator class ClassOperator + n is row n; plain rows have no pairs");
 
-// Reads the digits of `base` at p; the value wraps at 32 bits.
+// Reads the digits of `base` at p; the value wraps at 32 bits. The loop runs on a copy of p,
+// which may be a member: the compiler would write that back at every digit.
 inline uint32_t ReadDigits(const char*& p, uint32_t base) {
     const char* at = p;
     uint32_t value = 0;
@@ -202,6 +203,7 @@ int TokenScanner::Pushed(int code, int error) {
     return PushFailed(error);
 }
 
+// Out of line, as are the other rare ways: the scanners then need no registers saved for them.
 [[gnu::noinline]] int TokenScanner::PushFailed(int error) {
     run.Error(error);
     return lastToken = T_BAD_TOKEN;

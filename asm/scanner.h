@@ -71,11 +71,11 @@ private:
     int NextLine(int mode);
     int EndOfLine() const;
     int LineEnd();
-    int ScanToken(int mode);
+    int ScanToken(int mode);  // Scanner once a token is known to be due at input
     int PushToken(int code, EntryKind kind, int32_t value);  // a number or an unknown value
     int PushToken(int code, std::string_view text);          // a string: a literal or a field name
     int Pushed(int code, int error);                         // code, or the push's error reported
-    int PushFailed(int error);
+    int PushFailed(int error);                               // the push's error reported
     // The scanners of the single tokens; p is where the token begins.
     int ScanNumber(const char* p);
     int ScanString(const char* p);
