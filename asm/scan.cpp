@@ -222,7 +222,7 @@ int TokenScanner::Scanner(int mode) {
     return ScanToken(mode);
 }
 
-// The token at input, which is not the zero of a used-up line.
+// The token at input; a zero there ends the line like a line feed.
 inline int TokenScanner::ScanToken(int mode) {
     const char* p = input;
     int cls;
@@ -281,8 +281,9 @@ inline int TokenScanner::ScanToken(int mode) {
         return lastToken = EndOfLine();
     }
     input = run.Input.LineBuffer;
-    // No start token was fed on the way here, and a line read holds at least its line end.
-    return *input != 0 ? ScanToken(mode) : Scanner(mode);
+    // No start token was fed on the way here; even a zero right at the start is read as a
+    // token (a line end), not as a used-up line.
+    return ScanToken(mode);
 }
 
 int TokenScanner::LineEnd() {
