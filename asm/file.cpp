@@ -268,7 +268,6 @@ void SourceInput::ShowProgress() {
 ReadStatus SourceInput::DeliverLine(SourceFrame& frame, int length, bool cut) {
     LineBuffer[length] = '\n';
     LineBuffer[length + 1] = '\0';
-    lineLength = length;
     if (!frame.midLine) {
         ++frame.line;
         if (frame.FileIndex >= 0) ++totalCount;
@@ -281,7 +280,6 @@ ReadStatus SourceInput::DeliverLine(SourceFrame& frame, int length, bool cut) {
 void SourceInput::EndedLine() {
     LineBuffer[0] = '\n';
     LineBuffer[1] = '\0';
-    lineLength = 0;
     if (run.Opt.Listing > 0) run.List.SetNeedListing();
 }
 
@@ -311,8 +309,7 @@ ReadStatus SourceInput::ReadLine() {
             frame.position += static_cast<size_t>(length + ending);
             LineBuffer[length] = '\n';
             LineBuffer[length + 1] = '\0';
-            lineLength = length;
-            if (!frame.midLine) {
+                    if (!frame.midLine) {
                 ++frame.line;
                 ++totalCount;
             }

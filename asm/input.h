@@ -40,8 +40,6 @@ public:
     // exitm; also the end of an expansion. OutsideMacro when the top frame is no expansion.
     int PopMacro(int arg);
     ReadStatus ReadLine();
-    // The line end of the line last read, in LineBuffer.
-    const char* LineEnd() const { return LineBuffer + lineLength; }
     // Each pass numbers expansions from 1 and counts its lines from 0.
     void StartPass();
 
@@ -98,7 +96,6 @@ private:
     int FileCounter = 0;                 // the FileIndex of the next file opened
     int32_t macroID = 1;                 // the number of the next expansion
     uint32_t totalCount = 0;             // TotalCount
-    int lineLength = 0;                  // of the line in LineBuffer
     // The main file's content as pass 1 read it, kept for pass 2.
     std::shared_ptr<const char> mainText;
     size_t mainSize = 0;

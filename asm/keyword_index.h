@@ -42,9 +42,13 @@ inline uint64_t BufferKey(const char* buffer, size_t n, bool fold) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     static_assert(MaxKeywordLength == sizeof(uint64_t), "one load holds the longest keyword");
     constexpr uint64_t Ones = 0x0101010101010101ull, HighBits = 0x8080808080808080ull;
+    // The first n bytes of each key: a table instead of a shift, which would need n < 8.
+    static constexpr uint64_t LowBytes[MaxKeywordLength + 1] = {
+        0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF, ~uint64_t{0},
+    };
     uint64_t key;
     std::memcpy(&key, buffer, sizeof key);
-    if (n < sizeof key) key &= (uint64_t{1} << (8 * n)) - 1;
+    key &= LowBytes[n];
     if (fold) {
         // The high bit of each byte that holds a capital, found for all eight bytes at once;
         // moved down two places it is the 0x20 that makes the small letter.

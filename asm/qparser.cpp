@@ -1,5 +1,4 @@
 // The statement loop: one assembly pass, line by line, with conditional assembly.
-#include <cstdint>
 #include <string>
 
 #include "qparser.h"
@@ -27,22 +26,7 @@ void ResetLine(Run& run) {
 }
 
 // Reads the rest of a line that is not assembled; false when the input ended first.
-bool SkipLine(Run& run) {
-    // Nothing of a skipped line is used, and no token reaches past a line feed: going straight
-    // to it leaves the scanner as reading each token up to it would.
-    const uintptr_t rest = reinterpret_cast<uintptr_t>(run.Scan.Rest());
-    const char* const lineEnd = run.Input.LineEnd();
-    if (rest >= reinterpret_cast<uintptr_t>(run.Input.LineBuffer) && rest <= reinterpret_cast<uintptr_t>(lineEnd)) {
-        run.Scan.ReadFrom(lineEnd);
-        run.DataStack.Clear();
-    }
-    for (;;) {
-        int token = run.Scan.Scanner(1);
-        run.DataStack.Clear();  // nothing uses the values of a skipped line: they must not fill the stack
-        if (IsLineEnd(token)) return true;
-        if (token == T_END_OF_INPUT) return false;
-    }
-}
+bool SkipLine(Run& run) { return run.Scan.SkipLine() != T_END_OF_INPUT; }
 
 // [label[:]] mnemonic operands | macro-name arguments | label[:] | label[:] = expression
 Next Statement(Run& run, int token) {

@@ -1,7 +1,14 @@
 // The scanner: cuts the current line into tokens and pushes the values of numbers, strings and
 // symbols on the value stack as it returns their tokens.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "keyword_index.h"
 #include "run.h"
@@ -63,12 +70,25 @@ constexpr int8_t TokenScanner::AsciiToValue[256] = {
 
 namespace {
 
-// The scanner keywords: the terminals from T_A to T_Y.
+// The scanner keywords: the terminals from T_A to T_Y, in enough slots that each has its own.
 constexpr int kFirstKeyword = T_A, kKeywordCount = T_Y - T_A + 1;
 constexpr auto KeywordName = [](int i) { return T_symbol[kFirstKeyword + i]; };
-static_assert(KeywordIndex<6>::Valid(kKeywordCount, KeywordName), "the scanner keywords fit the index");
-constexpr KeywordIndex<6> kKeywords(kKeywordCount, KeywordName);
-static_assert(kKeywords.LongestProbe() <= 2, "a keyword costs at most two compares");
+static_assert(KeywordIndex<8>::Valid(kKeywordCount, KeywordName), "the scanner keywords fit the index");
+constexpr KeywordIndex<8> kKeywords(kKeywordCount, KeywordName);
+static_assert(kKeywords.LongestProbe() == 1, "a name costs one compare");
+
+// A longer name is no scanner keyword, so it is not looked up.
+constexpr size_t LongestKeyword() {
+    size_t longest = 0;
+    for (int i = 0; i < kKeywordCount; ++i) {
+        size_t n = 0;
+        while (KeywordName(i)[n] != 0) ++n;
+        if (n > longest) longest = n;
+    }
+    return longest;
+}
+constexpr size_t kLongestKeyword = LongestKeyword();
+static_assert(kLongestKeyword <= MaxKeywordLength, "a scanner keyword has a keyword key");
 
 // "a", "hi", "lo", "x" and "y" are operand words; the other keywords only matter in structures.
 constexpr bool IsOperandWord(int code) {
@@ -76,48 +96,58 @@ constexpr bool IsOperandWord(int code) {
 }
 
 // An operator character: its own token, or a two-character token when the next character is
-// `next1` (tried first) or `next2`.
-struct OperatorRule {
+// `next1` (tried first) or `next2`. `plain` is the token of a character that neither pairs nor
+// has a rule of its own (";", "*" and "%" have), and 0 for the others. Eight bytes a row, so
+// that a class finds its row with one scaled index.
+struct alignas(8) OperatorRule {
     char character;
     int8_t single;
     char next1;
     int8_t pair1;
     char next2;
     int8_t pair2;
+    int8_t plain;
 };
 constexpr OperatorRule kOperators[19] = {
-    {'!', T_NOT, '=', T_NOT_EQUAL, 0, 0},
-    {'#', T_HASH, 0, 0, 0, 0},
-    {'%', T_PERCENT, 0, 0, 0, 0},
-    {'&', T_AMPERSAND, '&', T_LOGICAL_AND, 0, 0},
-    {'(', T_LEFT_PAREN, 0, 0, 0, 0},
-    {')', T_RIGHT_PAREN, 0, 0, 0, 0},
-    {'*', T_STAR, 0, 0, 0, 0},
-    {'+', T_PLUS, 0, 0, 0, 0},
-    {',', T_COMMA, 0, 0, 0, 0},
-    {'-', T_MINUS, 0, 0, 0, 0},
-    {'/', T_SLASH, 0, 0, 0, 0},
-    {':', T_COLON, 0, 0, 0, 0},
-    {';', T_SEMICOLON, 0, 0, 0, 0},
-    {'<', T_LESS, '=', T_LESS_EQUAL, '<', T_SHIFT_LEFT},
-    {'=', T_EQUAL, 0, 0, 0, 0},
-    {'>', T_GREATER, '>', T_SHIFT_RIGHT, '=', T_GREATER_EQUAL},
-    {'^', T_CARET, 0, 0, 0, 0},
-    {'|', T_BAR, '|', T_LOGICAL_OR, 0, 0},
-    {'~', T_TILDE, 0, 0, 0, 0},
+    {'!', T_NOT, '=', T_NOT_EQUAL, 0, 0, 0},
+    {'#', T_HASH, 0, 0, 0, 0, T_HASH},
+    {'%', T_PERCENT, 0, 0, 0, 0, 0},
+    {'&', T_AMPERSAND, '&', T_LOGICAL_AND, 0, 0, 0},
+    {'(', T_LEFT_PAREN, 0, 0, 0, 0, T_LEFT_PAREN},
+    {')', T_RIGHT_PAREN, 0, 0, 0, 0, T_RIGHT_PAREN},
+    {'*', T_STAR, 0, 0, 0, 0, 0},
+    {'+', T_PLUS, 0, 0, 0, 0, T_PLUS},
+    {',', T_COMMA, 0, 0, 0, 0, T_COMMA},
+    {'-', T_MINUS, 0, 0, 0, 0, T_MINUS},
+    {'/', T_SLASH, 0, 0, 0, 0, T_SLASH},
+    {':', T_COLON, 0, 0, 0, 0, T_COLON},
+    {';', T_SEMICOLON, 0, 0, 0, 0, 0},
+    {'<', T_LESS, '=', T_LESS_EQUAL, '<', T_SHIFT_LEFT, 0},
+    {'=', T_EQUAL, 0, 0, 0, 0, T_EQUAL},
+    {'>', T_GREATER, '>', T_SHIFT_RIGHT, '=', T_GREATER_EQUAL, 0},
+    {'^', T_CARET, 0, 0, 0, 0, T_CARET},
+    {'|', T_BAR, '|', T_LOGICAL_OR, 0, 0, 0},
+    {'~', T_TILDE, 0, 0, 0, 0, T_TILDE},
 };
 constexpr bool OperatorsMatchClasses() {
-    for (int i = 0; i < 19; ++i)
-        if (TokenScanner::CharClass[static_cast<unsigned char>(kOperators[i].character)] != ClassOperator + i) return false;
+    for (const OperatorRule& rule : kOperators) {
+        if (TokenScanner::CharClass[static_cast<unsigned char>(rule.character)] != ClassOperator + (&rule - kOperators))
+            return false;
+        const bool special = rule.character == ';' || rule.character == '*' || rule.character == '%';
+        if (rule.plain != (rule.next1 == 0 && !special ? rule.single : 0)) return false;
+    }
     return true;
 }
-static_assert(OperatorsMatchClasses(), "operator class ClassOperator + n is row n");
+static_assert(OperatorsMatchClasses(), "operator class ClassOperator + n is row n; plain rows have no pairs");
 
-// Reads the digits of `base` at p; the value wraps at 32 bits.
-uint32_t ReadDigits(const char*& p, uint32_t base) {
+// Reads the digits of `base` at p; the value wraps at 32 bits. The loop runs on a copy of p,
+// which may be a member: the compiler would write that back at every digit.
+inline uint32_t ReadDigits(const char*& p, uint32_t base) {
+    const char* at = p;
     uint32_t value = 0;
-    for (int d; (d = TokenScanner::AsciiToValue[static_cast<unsigned char>(*p)]) >= 0 && static_cast<uint32_t>(d) < base; ++p)
+    for (int d; (d = TokenScanner::AsciiToValue[static_cast<unsigned char>(*at)]) >= 0 && static_cast<uint32_t>(d) < base; ++at)
         value = value * base + static_cast<uint32_t>(d);
+    p = at;
     return value;
 }
 
@@ -131,14 +161,30 @@ struct NameCharacters {
     bool flags[256] = {};
 };
 constexpr NameCharacters kNameCharacters;
-bool IsNameCharacter(char c) { return kNameCharacters.flags[static_cast<unsigned char>(c)]; }
+inline bool IsNameCharacter(char c) { return kNameCharacters.flags[static_cast<unsigned char>(c)]; }
+
+// A name is cut after this many characters.
+constexpr size_t kMaxName = 31;
+
+#if defined(__SSE2__)
+// Bit i is set when byte i of the sixteen is a name character: the same set as kNameCharacters,
+// tested for all sixteen at once.
+inline unsigned NameMask(__m128i bytes) {
+    const auto below = [](__m128i v, char first, int count) {  // first <= v < first + count
+        const __m128i shifted = _mm_add_epi8(v, _mm_set1_epi8(static_cast<char>(0x80 - first)));
+        return _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(0x80 + count)));
+    };
+    // Setting 0x20 turns capitals into small letters and no other code into one.
+    const __m128i letters = below(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), 'a', 26);
+    const __m128i digits = below(bytes, '0', 10);
+    const __m128i others = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('_')),
+                                        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.')),
+                                                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8('?'))));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letters, digits), others)));
+}
+#endif
 
 }  // namespace
-
-int TokenScanner::Scanner(int mode) {
-    lastToken = NextToken(mode);
-    return lastToken;
-}
 
 int TokenScanner::EndOfLine() const { return run.Structure.Busy() ? T_NEWLINE2 : T_NEWLINE; }
 
@@ -153,144 +199,205 @@ int TokenScanner::PushToken(int code, std::string_view text) {
 int TokenScanner::Pushed(int code, int error) {
     // A value that no longer fits on the stack is reported here; the parser sees the error count
     // grow and abandons the statement.
-    if (error == NoError) return code;
-    run.Error(error);
-    return T_BAD_TOKEN;
+    if (error == NoError) return lastToken = code;
+    return PushFailed(error);
 }
 
-int TokenScanner::NextToken(int mode) {
-    if (feed != 0) {
-        int start = feed;
-        feed = 0;
-        if (start == T_START_STRUCT) run.Structure.SetBusy(true);
-        return start;
-    }
+// Out of line, as are the other rare ways: the scanners then need no registers saved for them.
+[[gnu::noinline]] int TokenScanner::PushFailed(int error) {
+    run.Error(error);
+    return lastToken = T_BAD_TOKEN;
+}
+
+// Every way out of Scanner stores the code it returns in lastToken itself, so that the scanners
+// of the single tokens can end it as tail calls.
+int TokenScanner::Scanner(int mode) {
+    if (feed != 0) return FeedToken();
     if (*input == 0) {
-        if (stateMachine == 1) {
-            // The second report of a line end; only the call after it reads on.
-            stateMachine = 0;
-            return EndOfLine();
-        }
-        if (run.Input.ReadLine() != LineRead) {
-            if (stateMachine == -1) return T_END_OF_INPUT;
-            stateMachine = -1;
-            return EndOfLine();
-        }
-        input = run.Input.LineBuffer;
+        if (stateMachine != 1) return NextLine(mode);
+        // The second report of a line end; only the call after it reads on.
+        stateMachine = 0;
+        return lastToken = EndOfLine();
     }
-    // The loops run on local pointers: a char store or load may alias the members, so a loop on
-    // a member would write it back at every character.
+    return ScanToken(mode);
+}
+
+// The token at input; a zero there ends the line like a line feed.
+inline int TokenScanner::ScanToken(int mode) {
     const char* p = input;
-    while (CharClass[static_cast<unsigned char>(*p)] == ClassBlank) ++p;
-    input = token = p;
-    const int cls = CharClass[static_cast<unsigned char>(*p)];
+    int cls;
+    while ((cls = CharClass[static_cast<unsigned char>(*p)]) == ClassBlank) ++p;
+    if (cls == ClassLetter) return ScanIdentifier(p, mode);
+    if (cls >= ClassOperator) {
+        const OperatorRule& rule = kOperators[cls - ClassOperator];
+        input = p + 1;
+        if (rule.plain != 0) return lastToken = rule.plain;
+        return ScanOperator(cls);
+    }
     switch (cls) {
-        case ClassLetter:
-            return ScanIdentifier(mode);
         case ClassDigit:
-            return ScanNumber();
+            return ScanNumber(p);
         case ClassLineEnd:
             return LineEnd();
         case ClassDollar: {
-            ++input;
-            if (AsciiToValue[static_cast<unsigned char>(*input)] < 0 ||
-                AsciiToValue[static_cast<unsigned char>(*input)] >= 16)
-                return T_DOLLAR;  // the location counter
-            uint32_t value = ReadDigits(input, 16);
+            ++p;
+            const int digit = AsciiToValue[static_cast<unsigned char>(*p)];
+            if (digit < 0 || digit >= 16) {
+                input = p;
+                return lastToken = T_DOLLAR;  // the location counter
+            }
+            const uint32_t value = ReadDigits(p, 16);
+            input = p;
             return PushToken(T_NUMBER, KIND_NUMBER, static_cast<int32_t>(value));
         }
         case ClassQuote:
         case ClassDoubleQuote:
-            return ScanString();
+            return ScanString(p);
         case ClassAt: {
-            ++input;
-            uint32_t value = ReadDigits(input, 8);
+            ++p;
+            const uint32_t value = ReadDigits(p, 8);
+            input = p;
             return PushToken(T_NUMBER, KIND_NUMBER, static_cast<int32_t>(value));
         }
         default:
-            if (cls < 0) {
-                while (CharClass[static_cast<unsigned char>(*p)] < 0) ++p;
-                input = p;
-                return T_BAD_TOKEN;
-            }
-            return ScanOperator(cls);
+            while (CharClass[static_cast<unsigned char>(*p)] < 0) ++p;
+            input = p;
+            return lastToken = T_BAD_TOKEN;
     }
+}
+
+// Once per statement or line: kept out of Scanner, whose frame then stays small.
+[[gnu::noinline]] int TokenScanner::FeedToken() {
+    const int start = feed;
+    feed = 0;
+    if (start == T_START_STRUCT) run.Structure.SetBusy(true);
+    return lastToken = start;
+}
+
+[[gnu::noinline]] int TokenScanner::NextLine(int mode) {
+    if (run.Input.ReadLine() != LineRead) {
+        if (stateMachine == -1) return lastToken = T_END_OF_INPUT;
+        stateMachine = -1;
+        return lastToken = EndOfLine();
+    }
+    input = run.Input.LineBuffer;
+    // No start token was fed on the way here; even a zero right at the start is read as a
+    // token (a line end), not as a used-up line.
+    return ScanToken(mode);
 }
 
 int TokenScanner::LineEnd() {
     input = "";
     stateMachine = 1;
-    return EndOfLine();
+    return lastToken = EndOfLine();
 }
 
 // decimal | 0x hex | 0b binary | base#digits
-int TokenScanner::ScanNumber() {
-    uint32_t value = ReadDigits(input, 10);
-    char next = *input;
+int TokenScanner::ScanNumber(const char* p) {
+    uint32_t value = ReadDigits(p, 10);
+    const char next = *p;
     if (next == 'x' || next == 'b') {
-        if (value != 0) return T_BAD_TOKEN;
-        ++input;
-        value = ReadDigits(input, next == 'x' ? 16 : 2);
+        input = p;
+        if (value != 0) return lastToken = T_BAD_TOKEN;
+        ++p;
+        value = ReadDigits(p, next == 'x' ? 16 : 2);
     } else if (next == '#') {
-        ++input;
-        if (value < 2 || value > 36) return T_BAD_TOKEN;
-        value = ReadDigits(input, value);
+        input = ++p;
+        if (value < 2 || value > 36) return lastToken = T_BAD_TOKEN;
+        value = ReadDigits(p, value);
     }
+    input = p;
     return PushToken(T_NUMBER, KIND_NUMBER, static_cast<int32_t>(value));
 }
 
 // 'text' | "text": no escape for the delimiter; the consumers interpret backslashes.
-int TokenScanner::ScanString() {
-    char delimiter = *input++;
+int TokenScanner::ScanString(const char* p) {
+    const char delimiter = *p++;
     size_t length = 0;
-    while (*input != delimiter && *input != '\n' && *input != 0) {
-        if (length == 250) return T_BAD_STRING;
-        identifier[length++] = *input++;
+    while (*p != delimiter && *p != '\n' && *p != 0) {
+        if (length == 250) {
+            input = p;
+            return lastToken = T_BAD_STRING;
+        }
+        identifier[length++] = *p++;
     }
     identifier[length] = 0;
-    if (*input != delimiter) return T_BAD_STRING;
-    ++input;
+    if (*p != delimiter) {
+        input = p;
+        return lastToken = T_BAD_STRING;
+    }
+    input = p + 1;
     return PushToken(T_STRING, std::string_view(identifier, length));
 }
 
-int TokenScanner::ScanIdentifier(int mode) {
-    const char* p = input;
-    size_t length = 0;
-    char c = *p;
-    do {
-        identifier[length++] = c;
-        c = *++p;
-    } while (length < 31 && IsNameCharacter(c));
+inline int TokenScanner::ScanIdentifier(const char* p, int mode) {
+    // The name is copied into identifier and measured sixteen characters at a time where the line
+    // buffer holds the 32 bytes a name of the longest length needs; one character at a time
+    // near its end (and where p lies elsewhere).
+    const char* const line = run.Input.LineBuffer;
+    const uintptr_t column = reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(line);
+    size_t length;
+#if defined(__SSE2__)
+    if (column <= sizeof run.Input.LineBuffer - 32) {
+        const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(identifier), head);
+        // The lowest bit clear in a mask marks the first character that continues no name; the
+        // bits above the sixteen are clear.
+        const unsigned mask = NameMask(head);
+        if (mask != 0xFFFF) {
+            length = static_cast<unsigned>(__builtin_ctz(~mask));
+        } else {
+            const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(identifier + 16), tail);
+            length = std::min<size_t>(16 + static_cast<unsigned>(__builtin_ctz(~NameMask(tail))), kMaxName);
+        }
+    } else
+#endif
+    {
+        length = 0;
+        char c = *p;
+        do {
+            identifier[length++] = c;
+            c = p[length];
+        } while (length < kMaxName && IsNameCharacter(c));
+    }
     identifier[length] = 0;
-    input = p;
-    const std::string_view name(identifier, length);
-    labelColumn = token == run.Input.LineBuffer;
+    input = p + length;
+    labelColumn = column == 0;
 
     keywordKey = length <= MaxKeywordLength ? BufferKey(identifier, length, run.Opt.IgnoreCase) : 0;
-    if (keywordKey != 0) {
-        int keyword = kKeywords.Find(keywordKey);
+    if (length <= kLongestKeyword) {
+        const int keyword = kKeywords.Find(keywordKey);
         if (keyword >= 0) {
-            int code = kFirstKeyword + keyword;
-            if (!run.Structure.Busy()) return IsOperandWord(code) ? code : T_IDENTIFIER;
-            if (!IsOperandWord(code)) return code;
-            // An operand word cannot stand in a structure definition; it ends the definition.
-            run.Error(InvalidMnemonic);
-            run.Structure.SetBusy(false);
-            return T_NEWLINE;
+            const int code = kFirstKeyword + keyword;
+            if (!run.Structure.Busy()) return lastToken = IsOperandWord(code) ? code : T_IDENTIFIER;
+            return StructureKeyword(code);
         }
     }
+    if (mode == 1 || labelColumn) return lastToken = T_IDENTIFIER;
+    return NameValue(length);
+}
 
-    if (mode == 1 || labelColumn) return T_IDENTIFIER;
+int TokenScanner::StructureKeyword(int code) {
+    if (!IsOperandWord(code)) return lastToken = code;
+    // An operand word cannot stand in a structure definition; it ends the definition.
+    run.Error(InvalidMnemonic);
+    run.Structure.SetBusy(false);
+    return lastToken = T_NEWLINE;
+}
+
+int TokenScanner::NameValue(size_t length) {
+    const std::string_view name(identifier, length);
     if (run.Structure.Busy()) return PushToken(T_IDENTIFIER, name);
     int32_t value;
-    int type = run.GetIdentifier(name, value);
+    const int type = run.GetIdentifier(name, value);
     if (type == SYM_UNDEFINED) {
         if (run.Pass != FirstPass) {
             // A set value from a forward reference used above its definition has no value here
             // in either pass: reported, not read as the placeholder 0.
             if (run.Symbols.Find(name)->type == SYM_SET) {
                 run.Error(UndefinedLabel);
-                return T_BAD_TOKEN;
+                return lastToken = T_BAD_TOKEN;
             }
             // Every name pass 1 saw is defined by now, or the run stopped after pass 1.
             run.Out << "Internal error: undefined label in 2nd pass\n";
@@ -299,36 +406,61 @@ int TokenScanner::ScanIdentifier(int mode) {
         return PushToken(T_NUMBER, KIND_UNDEFINED, 0);
     }
     if (type == SYM_MACRO) {
-        int code = PushToken(T_NUMBER, KIND_UNDEFINED, 0);
-        return run.Pass != FirstPass ? T_BAD_TOKEN : code;  // a macro name is no value in pass 2
+        const int code = PushToken(T_NUMBER, KIND_UNDEFINED, 0);
+        return lastToken = run.Pass != FirstPass ? T_BAD_TOKEN : code;  // a macro name is no value in pass 2
     }
     return PushToken(T_NUMBER, KIND_NUMBER, value);
 }
 
+int TokenScanner::SkipLine() {
+    // The token loop ends such a line at a ";" outside a string literal, at a "*" in the first
+    // column or at the line end, and each of them leaves the same state. No token holds a line
+    // end or a zero, so with a line end before the zero it ends the line here as well. The loop
+    // is left to the rest: a structure definition, whose keywords have effects; a full value
+    // stack, which the first value overflows; a fed start token; a line that lost its line end
+    // or is used up, where the input is read on.
+    if (feed == 0 && !run.Structure.Busy() && run.DataStack.Size() < ValueStack::Capacity &&
+        std::strchr(input, '\n') != nullptr) {
+        run.DataStack.Clear();
+        return LineEnd();
+    }
+    return SkipTokens();
+}
+
+// Kept out of SkipLine, whose usual way then needs no frame.
+[[gnu::noinline]] int TokenScanner::SkipTokens() {
+    for (;;) {
+        const int code = Scanner(1);
+        run.DataStack.Clear();
+        if (code == T_NEWLINE || code == T_NEWLINE2 || code == T_END_OF_INPUT) return code;
+    }
+}
+
+// The operators that pair with the next character or have a rule of their own; input is past
+// the operator character.
 int TokenScanner::ScanOperator(int cls) {
     const OperatorRule& rule = kOperators[cls - ClassOperator];
-    ++input;
     switch (rule.character) {
         case ';':
             return LineEnd();
         case '*':
-            if (token == run.Input.LineBuffer) return LineEnd();  // a comment line
+            if (input - 1 == run.Input.LineBuffer) return LineEnd();  // a comment line
             break;
         case '%':
             if (lastToken == T_NUMBER || lastToken == T_STRING || lastToken == T_IDENTIFIER ||
                 lastToken == T_DOLLAR || lastToken == T_RIGHT_PAREN)
-                return T_PERCENT;
+                return lastToken = T_PERCENT;
             return PushToken(T_NUMBER, KIND_NUMBER, static_cast<int32_t>(ReadDigits(input, 2)));
     }
     if (rule.next1 != 0 && *input == rule.next1) {
         ++input;
-        return rule.pair1;
+        return lastToken = rule.pair1;
     }
     if (rule.next2 != 0 && *input == rule.next2) {
         ++input;
-        return rule.pair2;
+        return lastToken = rule.pair2;
     }
-    return rule.single;
+    return lastToken = rule.single;
 }
 
 }  // namespace qorv

@@ -5,6 +5,7 @@
 // the next one itself, so one statement can span several lines (structure definitions).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -46,6 +47,11 @@ public:
         input = "";
         stateMachine = 0;
     }
+    // Reads the rest of a line that is not assembled as Scanner(1) calls up to its end would,
+    // each followed by clearing the value stack, without looking at its tokens: returns the
+    // line end's code, or T_END_OF_INPUT when the input ended first. Identifier(), KeywordKey()
+    // and LabelColumn() may still tell of a name before the call.
+    int SkipLine();
     // Drops the rest of the line, which its statement has taken as it stands (a macro call).
     void SkipRest() { input = ""; }
     // Moves the read position to text, which stays valid while it is scanned.
@@ -59,20 +65,28 @@ public:
     static const int8_t AsciiToValue[256];  // digit value in bases up to 36, -1 for other codes
 
 private:
-    int NextToken(int mode);
+    int FeedToken();
+    // Scanner once the line is used up and its end reported twice: the end of the input, or
+    // the first token of the next line.
+    int NextLine(int mode);
     int EndOfLine() const;
     int LineEnd();
+    int ScanToken(int mode);  // Scanner once a token is known to be due at input
     int PushToken(int code, EntryKind kind, int32_t value);  // a number or an unknown value
     int PushToken(int code, std::string_view text);          // a string: a literal or a field name
     int Pushed(int code, int error);                         // code, or the push's error reported
-    int ScanNumber();
-    int ScanString();
-    int ScanIdentifier(int mode);
+    int PushFailed(int error);                               // the push's error reported
+    // The scanners of the single tokens; p is where the token begins.
+    int ScanNumber(const char* p);
+    int ScanString(const char* p);
+    int ScanIdentifier(const char* p, int mode);
+    int StructureKeyword(int code);  // a scanner keyword inside a structure definition
+    int NameValue(size_t length);    // a name in an operand: its value pushed
     int ScanOperator(int cls);
+    int SkipTokens();  // SkipLine token by token
 
     Run& run;
     const char* input = "";  // the read position in the current line
-    const char* token = "";  // where the last token began
     int lastToken = 0;       // the code Scanner returned last
     // StateMachine: 1 after the first of the two reports of a line end; -1 once the input has
     // ended and its last line end was reported; otherwise 0.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -348,6 +349,29 @@ TEST_F(Front, IdentifiersAreCutAfter31Characters) {
     EXPECT_EQ(run.DataStack.Size(), 0);  // head mode pushes nothing for names
 }
 
+// A name runs on over letters, digits, "_", "." and "?" and ends at any other character, at every
+// length and wherever it lies in the line, also where fewer than 32 bytes of the buffer follow it.
+TEST_F(Front, NamesEndAtTheFirstOtherCharacter) {
+    auto continues = [](int c) { return std::isalnum(c) || c == '_' || c == '.' || c == '?'; };
+    for (size_t column : {1u, 190u, 200u, 215u, 220u, 230u}) {
+        for (size_t length : {1u, 8u, 15u, 16u, 17u, 30u, 31u, 32u}) {
+            for (int c = 1; c < 256; ++c) {
+                std::string line = std::string(column, ' ') + std::string(length, 'n') + static_cast<char>(c) + "z\n";
+                if (line.size() >= sizeof run.Input.LineBuffer) continue;
+                std::memset(run.Input.LineBuffer, 'x', sizeof run.Input.LineBuffer);  // what lies beyond the line
+                std::memcpy(run.Input.LineBuffer, line.c_str(), line.size() + 1);
+                run.Scan.StopLine();
+                run.Scan.ReadFrom(run.Input.LineBuffer);
+                ASSERT_EQ(run.Scan.Scanner(1), qorv::T_IDENTIFIER);
+                std::string name = line.substr(column, length + (continues(c) ? 2 : 0));
+                if (name.size() > 31) name.resize(31);
+                ASSERT_EQ(run.Scan.Identifier(), name) << "character " << c << " after " << length << " at " << column;
+                ASSERT_STREQ(run.Scan.Rest(), line.c_str() + column + name.size()) << "character " << c;
+            }
+        }
+    }
+}
+
 // The scanner's one-load key of a name in its buffer equals the key of the name alone, for
 // every character at every position, with and without folding, whatever follows the name.
 TEST(KeywordKey, BufferKeyEqualsNameKey) {
@@ -383,6 +407,84 @@ TEST_F(Front, ScannerKeywords) {
     EXPECT_EQ(Tokens(" HI Lo ALIGN", 1), (std::vector<int>{49, 51, 5}));
     // Only whole words: a keyword with a prefix or more characters is a name.
     EXPECT_EQ(Tokens(" ax xa hix _a x1 alignment", 1), (std::vector<int>{5, 5, 5, 5, 5, 5}));
+}
+
+// Skipping a line that is not assembled leaves the scanner where the token loop leaves it: the
+// same line end, the same errors, and the same tokens after it.
+TEST_F(Front, SkipLineEndsWhereTheTokenLoopEnds) {
+    using namespace std::string_literals;
+    const std::string longText(250, 'q');  // the longest literal; one more character is too many
+    const std::vector<std::string> lines = {
+        " lda #$10,x ; ';' \"",
+        "foo bar baz\n",
+        " db 'a;b', \"c'd\", 5",
+        " db 'open ; text",
+        " db \"open\0"s,
+        "x'" + longText + "'",
+        "x'" + longText + "q'",
+        "* comment ; 'x",
+        "  * 2 ; ",
+        " x%101 %11 $ff @7 ",
+        " [\\]` ;",
+        " " + std::string(40, 'n') + "7 'a",
+        " abc\0"s,
+        " abc   \0"s,
+        "",
+    };
+    struct Outcome {
+        int code, next;
+        std::string rest;
+        int stack;
+        uint32_t errors;
+        bool busy;
+        bool operator==(const Outcome& o) const {
+            return code == o.code && next == o.next && rest == o.rest && stack == o.stack && errors == o.errors &&
+                   busy == o.busy;
+        }
+    };
+    // In a structure definition keywords have effects; a full value stack overflows at the first value.
+    enum Setting { Plain, InStructure, FullStack };
+    auto run_ = [&](const std::string& line, Setting setting, bool fast) {
+        // The line end is added unless the text ends in one, or in a zero (a line that lost it).
+        EXPECT_LE(line.size() + 2, sizeof run.Input.LineBuffer);
+        std::memset(run.Input.LineBuffer, 0, sizeof run.Input.LineBuffer);
+        std::memcpy(run.Input.LineBuffer, line.data(), line.size());
+        if (line.empty() || (line.back() != '\n' && line.back() != '\0')) run.Input.LineBuffer[line.size()] = '\n';
+        run.Scan.StopLine();
+        run.Scan.ReadFrom(run.Input.LineBuffer);
+        run.DataStack.Clear();
+        run.NumErrors = 0;
+        run.Structure.SetBusy(setting == InStructure);
+        run.Scan.Scanner(1);  // the statement loop has read the first token
+        while (setting == FullStack && run.DataStack.Size() < qorv::ValueStack::Capacity)
+            run.DataStack.Push(KIND_NUMBER, 0);
+        Outcome o{};
+        if (fast) {
+            o.code = run.Scan.SkipLine();
+        } else {
+            do {
+                o.code = run.Scan.Scanner(1);
+                run.DataStack.Clear();
+            } while (o.code != qorv::T_NEWLINE && o.code != qorv::T_NEWLINE2 && o.code != qorv::T_END_OF_INPUT);
+        }
+        o.rest = run.Scan.Rest();
+        o.stack = run.DataStack.Size();
+        o.errors = run.NumErrors;
+        o.busy = run.Structure.Busy();
+        o.next = run.Scan.Scanner(1);
+        return o;
+    };
+    for (Setting setting : {Plain, InStructure, FullStack}) {
+        for (const std::string& line : lines) {
+            const Outcome slow = run_(line, setting, false), fast = run_(line, setting, true);
+            EXPECT_TRUE(fast == slow) << "line \"" << line << "\" setting " << setting << ": code "
+                                      << fast.code << " vs " << slow.code << ", rest \"" << fast.rest << "\" vs \""
+                                      << slow.rest << "\", next " << fast.next << " vs " << slow.next;
+        }
+    }
+    // A structure definition ends at an operand word also in a skipped line.
+    EXPECT_EQ(run_(" db hi", InStructure, true).errors, 1u);
+    EXPECT_EQ(run_(" db 1", FullStack, true).errors, 1u);
 }
 
 TEST_F(Front, StructureMode) {
