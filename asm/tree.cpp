@@ -64,9 +64,34 @@ uint32_t HashName(std::string_view name) {
     return hash;
 }
 
-// Names are short: a loop of byte compares beats a call of memcmp.
+// Eight (or four) characters at a time; the first byte that differs decides, unless both are
+// control characters, which share a rank: then the collation compares the names.
+template <typename Word>
+bool SameWords(const char* a, const char* b, size_t size) {
+    auto differs = [a, b](size_t at) {
+        Word x, y;
+        std::memcpy(&x, a + at, sizeof x);
+        std::memcpy(&y, b + at, sizeof y);
+        return x ^ y;
+    };
+    auto decide = [a, b, size](size_t at, Word bits) {
+        const size_t i = at + static_cast<size_t>(__builtin_ctzll(bits)) / 8;
+        return kRank[static_cast<uint8_t>(a[i])] == kRank[static_cast<uint8_t>(b[i])] &&
+               strcmpxyz(std::string_view(a, size), std::string_view(b, size)) == 0;
+    };
+    size_t at = 0;
+    for (; at + sizeof(Word) <= size; at += sizeof(Word))
+        if (Word bits = differs(at)) return decide(at, bits);
+    // The last word overlaps the one before; the bytes they share are equal.
+    if (at < size)
+        if (Word bits = differs(size - sizeof(Word))) return decide(size - sizeof(Word), bits);
+    return true;
+}
+
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
+    if (a.size() >= 8) return SameWords<uint64_t>(a.data(), b.data(), a.size());
+    if (a.size() >= 4) return SameWords<uint32_t>(a.data(), b.data(), a.size());
     for (size_t i = 0; i < a.size(); ++i)
         if (a[i] != b[i]) return kRank[static_cast<uint8_t>(a[i])] == kRank[static_cast<uint8_t>(b[i])] && strcmpxyz(a, b) == 0;
     return true;

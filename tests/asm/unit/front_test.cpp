@@ -109,6 +109,28 @@ TEST_F(Front, SearchTreeFindsNamesThatCollateEqual) {
     EXPECT_EQ(node->value, 2);
 }
 
+// Names are compared a word at a time from four characters on: a difference anywhere, in the
+// last (overlapping) word too, tells names apart, and control characters still collate equal.
+TEST_F(Front, SearchTreeComparesLongerNamesWhole) {
+    const std::vector<std::string> names = {"abcd", "abce", "abcdefg", "abcdefh", "bbcdefg", "abcdefgh",
+                                            "abcdefgi", "abcdefghij", "abcdefghik", "abcdefghjj",
+                                            "Abcdefghijklmnopq", "abcdefghijklmnopq", "abcdefghijklmnopQ"};
+    for (size_t i = 0; i < names.size(); ++i) ASSERT_EQ(run.SetIdentifier(names[i], static_cast<int32_t>(i), qorv::SYM_LABEL, 0), 0);
+    EXPECT_EQ(run.Symbols.size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        const qorv::SymbolNode* node = run.Symbols.Find(names[i]);
+        ASSERT_NE(node, nullptr) << names[i];
+        EXPECT_EQ(node->value, static_cast<int32_t>(i)) << names[i];
+    }
+    ASSERT_EQ(run.SetIdentifier("ab\x01" "cd", 1, qorv::SYM_SET, 0), 0);
+    ASSERT_EQ(run.SetIdentifier("abcdef\x02" "hij", 2, qorv::SYM_SET, 0), 0);
+    ASSERT_NE(run.Symbols.Find("ab\x1f" "cd"), nullptr);
+    EXPECT_EQ(run.Symbols.Find("ab\x1f" "cd")->value, 1);
+    ASSERT_NE(run.Symbols.Find("abcdef\x1e" "hij"), nullptr);
+    EXPECT_EQ(run.Symbols.Find("abcdef\x1e" "hij")->value, 2);
+    EXPECT_EQ(run.Symbols.Find("abcdef\x1e" "hik"), nullptr);
+}
+
 TEST_F(Front, SetIdentifierResults) {
     // Pass 1: a fixed label keeps its first value; set values and references are overwritten.
     EXPECT_EQ(run.SetIdentifier("start", 0x1000, qorv::SYM_LABEL, 5), 0);
