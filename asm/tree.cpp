@@ -60,7 +60,11 @@ namespace {
 // FNV-1a over the collation ranks, so that names which collate equal hash equal.
 uint32_t HashName(std::string_view name) {
     uint32_t hash = 2166136261u;
-    for (char c : name) hash = (hash ^ kRank[static_cast<uint8_t>(c)]) * 16777619u;
+    const auto* p = reinterpret_cast<const uint8_t*>(name.data());
+    size_t left = name.size();
+    // Two characters a turn: half the loop's own work.
+    for (; left >= 2; left -= 2, p += 2) hash = (((hash ^ kRank[p[0]]) * 16777619u) ^ kRank[p[1]]) * 16777619u;
+    if (left != 0) hash = (hash ^ kRank[p[0]]) * 16777619u;
     return hash;
 }
 
