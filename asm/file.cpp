@@ -191,10 +191,11 @@ PushStatus SourceInput::PushFile(const std::string& name, const std::string& pat
     return Pushed;
 }
 
-PushStatus SourceInput::PushMacro(std::string_view name, const MacroBody& body, std::string_view params) {
+PushStatus SourceInput::PushMacro(std::string_view name, const MacroBody& body, std::string params) {
     if (StackFull()) return NotPushed;
     SourceFrame& frame = FileStack.push();
-    frame.name.assign(name);
+    // Calls at one depth are mostly calls of one macro: its name is often there already.
+    if (frame.name != name) frame.name.assign(name);
     frame.path.clear();
     if (body) {
         frame.size = body->size();
@@ -204,27 +205,27 @@ PushStatus SourceInput::PushMacro(std::string_view name, const MacroBody& body, 
         frame.text.reset();
     }
     frame.position = 0;
-    frame.params.assign(params);
+    frame.params = std::move(params);
+    const std::string& args = frame.params;
     frame.pending.clear();
     frame.pendingAt = 0;
     // Fields are separated by 0x1F; an empty last field does not count.
     int fields = 0;
     size_t start = 0;
-    if (!params.empty()) {
+    if (!args.empty()) {
         for (;;) {
-            const size_t end = std::min(params.find(ArgSeparator, start), params.size());
+            const size_t end = std::min(args.find(ArgSeparator, start), args.size());
             if (fields < NamedArguments) {
                 frame.argBegin[fields] = static_cast<uint32_t>(start);
                 frame.argEnd[fields] = static_cast<uint32_t>(end);
             }
             ++fields;
-            if (end == params.size()) break;
+            if (end == args.size()) break;
             start = end + 1;
         }
-        if (params.back() == ArgSeparator) --fields;
+        if (args.back() == ArgSeparator) --fields;
     }
     frame.argCount = fields;
-    for (int i = fields; i < NamedArguments; ++i) frame.argBegin[i] = frame.argEnd[i] = 0;
     frame.block = macroID++;
     frame.line = 0;
     frame.FileIndex = -1;
@@ -422,8 +423,9 @@ ReadStatus SourceInput::ReadMacroLine(SourceFrame& frame) {
         if (c == '\\' && at + 1 < size) {
             const char next = body[at + 1];
             if (next >= '1' && next <= '9') {
+                // A missing argument is empty.
                 const int arg = next - '1';
-                put(frame.params.data() + frame.argBegin[arg], frame.argEnd[arg] - frame.argBegin[arg]);
+                if (arg < frame.argCount) put(frame.params.data() + frame.argBegin[arg], frame.argEnd[arg] - frame.argBegin[arg]);
                 at += 2;
                 continue;
             }

@@ -37,7 +37,7 @@ public:
     // Opens path but shows it as name (the main file: found spelling, lower-case name).
     PushStatus PushFile(const std::string& name, const std::string& path);
     // Starts an expansion of the macro name with its arguments (separated by 0x1F).
-    PushStatus PushMacro(std::string_view name, const MacroBody& body, std::string_view params);
+    PushStatus PushMacro(std::string_view name, const MacroBody& body, std::string params);
     // exitm; also the end of an expansion. OutsideMacro when the top frame is no expansion.
     int PopMacro(int arg);
     ReadStatus ReadLine();
@@ -74,7 +74,7 @@ private:
         size_t size = 0;                // of text
         size_t position = 0;            // read offset into text
         std::string params;             // macro arguments separated by 0x1F
-        // Where argument n + 1 lies in params (empty when missing), and how many there are.
+        // Where argument n + 1 lies in params, for n below argCount, the number of arguments.
         uint32_t argBegin[NamedArguments] = {}, argEnd[NamedArguments] = {};
         int argCount = 0;
         std::string pending;            // rest of a substitution that did not fit the last line

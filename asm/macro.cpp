@@ -136,7 +136,17 @@ int Run::BuildMacro(int) {
 // The arguments of a call, from the rest of its line: commas outside quotes and parentheses
 // separate them (as 0x1F); a semicolon ends the text even inside quotes.
 std::string Run::MacroCallText(const char* rest) {
+    // Gathered in a block on the stack and stored a block at a time, not a character at a time.
     std::string text;
+    char block[256];
+    size_t used = 0;
+    auto add = [&](char c) {
+        if (used == sizeof block) {
+            text.append(block, used);
+            used = 0;
+        }
+        block[used++] = c;
+    };
     while (*rest == ' ' || *rest == '\t') ++rest;
     char quote = 0;
     int depth = 0;
@@ -152,11 +162,12 @@ std::string Run::MacroCallText(const char* rest) {
         } else if (c == ')') {
             if (depth > 0) --depth;
         } else if (c == ',' && depth == 0) {
-            text += '\x1F';
+            add('\x1F');
             continue;
         }
-        text += c;
+        add(c);
     }
+    text.append(block, used);
     return text;
 }
 
