@@ -21,6 +21,16 @@ bool IdentifierChar(char c) {
     return Letter(c) || std::isdigit(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '?';
 }
 
+// The characters of a call's argument text that are more than copied: its ends, dropped ones,
+// quotes, parentheses and the comma.
+struct CallSpecialTable {
+    bool special[256] = {};
+    constexpr CallSpecialTable() {
+        for (const char c : {'\0', '\n', ';', '\x1F', '\r', '\'', '"', '(', ')', ','}) special[static_cast<unsigned char>(c)] = true;
+    }
+};
+constexpr CallSpecialTable CallSpecial;
+
 }  // namespace
 
 int Run::ReadNames(std::vector<std::string>& names, size_t limit) {
@@ -150,8 +160,13 @@ std::string Run::MacroCallText(const char* rest) {
     while (*rest == ' ' || *rest == '\t') ++rest;
     char quote = 0;
     int depth = 0;
-    for (; *rest != '\0' && *rest != '\n' && *rest != ';'; ++rest) {
+    for (;; ++rest) {
         const char c = *rest;
+        if (!CallSpecial.special[static_cast<unsigned char>(c)]) {
+            add(c);
+            continue;
+        }
+        if (c == '\0' || c == '\n' || c == ';') break;
         if (c == 0x1F || c == '\r') continue;
         if (quote != 0) {
             if (c == quote) quote = 0;
