@@ -209,19 +209,19 @@ PushStatus SourceInput::PushMacro(std::string_view name, const MacroBody& body, 
     const std::string& args = frame.params;
     frame.pending.clear();
     frame.pendingAt = 0;
-    // Fields are separated by 0x1F; an empty last field does not count.
+    // Fields are separated by 0x1F; an empty last field does not count. Arguments are short:
+    // a plain loop finds the separators sooner than a search call per field.
     int fields = 0;
-    size_t start = 0;
     if (!args.empty()) {
-        for (;;) {
-            const size_t end = std::min(args.find(ArgSeparator, start), args.size());
+        size_t begin = 0;
+        for (size_t i = 0; i <= args.size(); ++i) {
+            if (i < args.size() && args[i] != ArgSeparator) continue;
             if (fields < NamedArguments) {
-                frame.argBegin[fields] = static_cast<uint32_t>(start);
-                frame.argEnd[fields] = static_cast<uint32_t>(end);
+                frame.argBegin[fields] = static_cast<uint32_t>(begin);
+                frame.argEnd[fields] = static_cast<uint32_t>(i);
             }
             ++fields;
-            if (end == args.size()) break;
-            start = end + 1;
+            begin = i + 1;
         }
         if (args.back() == ArgSeparator) --fields;
     }
