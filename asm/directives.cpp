@@ -21,7 +21,7 @@ bool PopString(ValueStack& stack, std::string& text) {
 
 // org expression
 int Org(Run& run, int) {
-    const StackEntry operand = run.DataStack.Pop();
+    const StackEntry& operand = run.DataStack.Pop();  // used before anything is pushed
     if (operand.kind != KIND_NUMBER) return UndefinedLabel;  // an origin must be known in pass 1
     const int32_t value = operand.value;
     if (value < -32768 || value > 65535) return OutOfRange;
@@ -47,7 +47,7 @@ int Segment(Run& run, int arg) {
 // end [expression]
 int End(Run& run, int) {
     if (run.Grammar.Marker == OperandCount::NoOperand) return NoError;
-    const StackEntry operand = run.DataStack.Pop();
+    const StackEntry& operand = run.DataStack.Pop();  // used before anything is pushed
     const int32_t value = operand.value;
     if (operand.kind == KIND_NUMBER) {
         if (run.MemSize != 0 && (value < 0 || value >= run.MemSize)) return OutOfRange;
@@ -61,7 +61,7 @@ int End(Run& run, int) {
 
 // label equ expression | label set expression | label = expression
 int Equate(Run& run, int kind) {
-    const StackEntry operand = run.DataStack.Pop();
+    const StackEntry& operand = run.DataStack.Pop();  // used before anything is pushed
     const int32_t value = operand.value;                  // a value not known in this pass counts as 0
     const bool known = operand.kind == KIND_NUMBER;
     run.Line.HasLabel = 1;
@@ -94,7 +94,7 @@ int ListCtl(Run& run, int control) {
         case PageBreak: {
             int32_t need = 99;
             if (run.Grammar.Marker == OperandCount::OneOperand) {
-                const StackEntry operand = run.DataStack.Pop();
+                const StackEntry& operand = run.DataStack.Pop();  // used before anything is pushed
                 need = operand.value;
                 if (operand.kind == KIND_NUMBER && (need < 1 || need > 99)) return OutOfRange;
             }
@@ -121,7 +121,7 @@ int Optimize(Run& run, int setting) {
 int Nop(Run& run, int arg) {
     int32_t count = 1;
     if (run.Grammar.Marker == OperandCount::OneOperand) {
-        const StackEntry operand = run.DataStack.Pop();
+        const StackEntry& operand = run.DataStack.Pop();  // used before anything is pushed
         if (operand.kind != KIND_NUMBER) return UndefinedLabel;
         count = operand.value;
         if (count < -32768 || count > 65535 || static_cast<int16_t>(count) <= 0) return OutOfRange;

@@ -19,13 +19,12 @@ namespace qorv {
 
 namespace {
 
-constexpr size_t MaxFrames = 20;
 constexpr int MaxLineChars = 251;
 constexpr char EndOfText = 0x1A;  // Ctrl-Z ends a source file
 constexpr char ArgSeparator = 0x1F;
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
-bool Stored(unsigned char c) { return c >= 0x20 || c == '\t'; }
+constexpr bool Stored(unsigned char c) { return c >= 0x20 || c == '\t'; }
 
 // Copies the characters before the first control character other than TAB (a line end,
 // carriage return, Ctrl-Z, NUL...) among the first `room` of from; returns how many. Sixteen
@@ -116,30 +115,19 @@ Text ReadWhole(const std::string& path, size_t& size) {
     return text;
 }
 
-// Argument n (from 1) of a macro call; a missing one is empty.
-std::string_view Argument(const std::string& params, int n) {
-    size_t start = 0;
-    for (int i = 1; i < n; ++i) {
-        start = params.find(ArgSeparator, start);
-        if (start == std::string::npos) return {};
-        ++start;
+// The characters a macro line copies as they stand: stored ones but the backslash, which may
+// start a replacement.
+struct PlainTable {
+    bool plain[256] = {};
+    constexpr PlainTable() {
+        for (int c = 0; c < 256; ++c) plain[c] = Stored(static_cast<unsigned char>(c)) && c != '\\';
     }
-    size_t end = params.find(ArgSeparator, start);
-    return std::string_view(params).substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
-// The number of arguments: an empty last field does not count.
-int ArgumentCount(const std::string& params) {
-    if (params.empty()) return 0;
-    int fields = 1;
-    for (char c : params)
-        if (c == ArgSeparator) ++fields;
-    return params.back() == ArgSeparator ? fields - 1 : fields;
-}
+};
+constexpr PlainTable Plain;
 
 }  // namespace
 
-SourceInput::SourceInput(Run& owner) : run(owner) { FileStack.reserve(MaxFrames); }
+SourceInput::SourceInput(Run& owner) : run(owner) {}
 
 int SourceInput::FileExists(const std::string& name) {
     if (!IsRegularFile(name)) return 0;
@@ -214,19 +202,46 @@ PushStatus SourceInput::PushFile(const std::string& name, const std::string& pat
     return Pushed;
 }
 
-PushStatus SourceInput::PushMacro(const std::string& name, const MacroBody& body, std::string params) {
+PushStatus SourceInput::PushMacro(std::string_view name, const MacroBody& body, std::string params) {
     if (StackFull()) return NotPushed;
-    SourceFrame frame;
-    frame.name = name;
+    SourceFrame& frame = FileStack.push();
+    // Calls at one depth are mostly calls of one macro: its name is often there already.
+    if (frame.name != name) frame.name.assign(name);
+    frame.path.clear();
     if (body) {
         frame.size = body->size();
         frame.text = std::shared_ptr<const char>(body, body->data());
+    } else {
+        frame.size = 0;
+        frame.text.reset();
     }
+    frame.position = 0;
     frame.params = std::move(params);
+    const std::string& args = frame.params;
+    frame.pending.clear();
+    frame.pendingAt = 0;
+    // Fields are separated by 0x1F; an empty last field does not count. Arguments are short:
+    // a plain loop finds the separators sooner than a search call per field.
+    int fields = 0;
+    if (!args.empty()) {
+        size_t begin = 0;
+        for (size_t i = 0; i <= args.size(); ++i) {
+            if (i < args.size() && args[i] != ArgSeparator) continue;
+            if (fields < NamedArguments) {
+                frame.argBegin[fields] = static_cast<uint32_t>(begin);
+                frame.argEnd[fields] = static_cast<uint32_t>(i);
+            }
+            ++fields;
+            begin = i + 1;
+        }
+        if (args.back() == ArgSeparator) --fields;
+    }
+    frame.argCount = fields;
     frame.block = macroID++;
+    frame.line = 0;
     frame.FileIndex = -1;
     frame.conditionDepth = run.Conditions.Level();
-    FileStack.push_back(std::move(frame));
+    frame.midLine = false;
     return Pushed;
 }
 
@@ -367,31 +382,44 @@ ReadStatus SourceInput::AnnounceLine() {
 }
 
 ReadStatus SourceInput::ReadMacroLine(SourceFrame& frame) {
-    const std::string_view body(frame.text.get(), frame.size);
     int length = 0;
     // Stores text; what does not fit the line waits for the next one.
-    auto put = [&](std::string_view text) {
-        for (size_t i = 0; i < text.size(); ++i) {
+    auto put = [&](const char* text, size_t size) {
+        for (size_t i = 0; i < size; ++i) {
             if (length == MaxLineChars) {
-                frame.pending.assign(text.substr(i));
+                frame.pending.assign(text + i, size - i);
                 frame.pendingAt = 0;
                 return;
             }
             if (Stored(static_cast<unsigned char>(text[i]))) LineBuffer[length++] = text[i];
         }
     };
-    while (frame.pendingAt < frame.pending.size() && length < MaxLineChars) {
-        const char c = frame.pending[frame.pendingAt++];
-        if (Stored(static_cast<unsigned char>(c))) LineBuffer[length++] = c;
+    if (!frame.pending.empty()) {
+        while (frame.pendingAt < frame.pending.size() && length < MaxLineChars) {
+            const char c = frame.pending[frame.pendingAt++];
+            if (Stored(static_cast<unsigned char>(c))) LineBuffer[length++] = c;
+        }
+        if (frame.pendingAt == frame.pending.size()) {
+            frame.pending.clear();
+            frame.pendingAt = 0;
+        }
     }
-    if (frame.pendingAt == frame.pending.size()) {
-        frame.pending.clear();
-        frame.pendingAt = 0;
-    }
-    size_t& at = frame.position;
+    const char* const body = frame.text.get();
+    const size_t size = frame.size;
+    size_t at = frame.position;
     while (length < MaxLineChars) {
-        if (at >= body.size() || body[at] == '\0') {
-            at = body.size();
+        // The characters up to the next backslash or control character are copied as they stand.
+        const size_t room = std::min(size - at, static_cast<size_t>(MaxLineChars - length));
+        size_t n = 0;
+        while (n < room && Plain.plain[static_cast<unsigned char>(body[at + n])]) {
+            LineBuffer[length + n] = body[at + n];
+            ++n;
+        }
+        at += n;
+        length += static_cast<int>(n);
+        if (length == MaxLineChars) break;
+        if (at >= size || body[at] == '\0') {
+            frame.position = size;
             if (length > 0) return DeliverLine(frame, length, false);
             // The end of the expansion yields one empty line, read from the frame below.
             PopMacro(0);
@@ -399,34 +427,39 @@ ReadStatus SourceInput::ReadMacroLine(SourceFrame& frame) {
             ShowProgress();
             return LineRead;
         }
-        char c = body[at];
-        if (c == '\\' && at + 1 < body.size()) {
-            char next = body[at + 1];
+        const char c = body[at];
+        if (c == '\\' && at + 1 < size) {
+            const char next = body[at + 1];
             if (next >= '1' && next <= '9') {
-                put(Argument(frame.params, next - '0'));
+                // A missing argument is empty.
+                const int arg = next - '1';
+                if (arg < frame.argCount) put(frame.params.data() + frame.argBegin[arg], frame.argEnd[arg] - frame.argBegin[arg]);
                 at += 2;
                 continue;
             }
             if (next == '0') {
                 // Counts beyond 207 would need more than one byte; the code saturates.
-                int code = std::min(0x30 + ArgumentCount(frame.params), 0xFF);
-                char digit = static_cast<char>(code);
-                put(std::string_view(&digit, 1));
+                const char digit = static_cast<char>(std::min(0x30 + frame.argCount, 0xFF));
+                put(&digit, 1);
                 at += 2;
                 continue;
             }
             if (next == '?') {
                 char number[16];
-                std::snprintf(number, sizeof number, "%04u", static_cast<unsigned>(frame.block));
-                put(number);
+                const int digits = std::snprintf(number, sizeof number, "%04u", static_cast<unsigned>(frame.block));
+                put(number, static_cast<size_t>(digits));
                 at += 2;
                 continue;
             }
         }
         ++at;
-        if (c == '\n') return DeliverLine(frame, length, false);
+        if (c == '\n') {
+            frame.position = at;
+            return DeliverLine(frame, length, false);
+        }
         if (Stored(static_cast<unsigned char>(c))) LineBuffer[length++] = c;
     }
+    frame.position = at;
     return DeliverLine(frame, length, true);
 }
 

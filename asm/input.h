@@ -4,11 +4,12 @@
 // (pass 2 reuses the main file's content from pass 1); an expansion reads the macro's stored text itself.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "symbols.h"
 
@@ -36,7 +37,7 @@ public:
     // Opens path but shows it as name (the main file: found spelling, lower-case name).
     PushStatus PushFile(const std::string& name, const std::string& path);
     // Starts an expansion of the macro name with its arguments (separated by 0x1F).
-    PushStatus PushMacro(const std::string& name, const MacroBody& body, std::string params);
+    PushStatus PushMacro(std::string_view name, const MacroBody& body, std::string params);
     // exitm; also the end of an expansion. OutsideMacro when the top frame is no expansion.
     int PopMacro(int arg);
     ReadStatus ReadLine();
@@ -57,7 +58,12 @@ public:
     static int FileExists(const std::string& name);
     int IncludeSearch(const std::string& name);  // the include directive's file search
 
+    static constexpr size_t MaxFrames = 20;
+
 private:
+    // The arguments an expansion can name (\1..\9).
+    static constexpr int NamedArguments = 9;
+
     // One entry of the stack, a source file or a macro expansion.
     struct SourceFrame {
         std::string name;               // as messages and the debug file show it; macro: its name
@@ -66,6 +72,9 @@ private:
         size_t size = 0;                // of text
         size_t position = 0;            // read offset into text
         std::string params;             // macro arguments separated by 0x1F
+        // Where argument n + 1 lies in params, for n below argCount, the number of arguments.
+        uint32_t argBegin[NamedArguments] = {}, argEnd[NamedArguments] = {};
+        int argCount = 0;
         std::string pending;            // rest of a substitution that did not fit the last line
         size_t pendingAt = 0;           // read offset into pending
         int32_t block = 0;              // macro: expansion number
@@ -73,6 +82,34 @@ private:
         int FileIndex = 0;              // -1 marks a macro expansion
         int conditionDepth = 0;         // Conditions.Level() when pushed
         bool midLine = false;           // the last line was cut at 251 characters
+    };
+
+    // The frames in use are the first size() of a fixed set: a frame popped keeps its strings'
+    // storage for the next expansion, so most pushes allocate nothing.
+    class FrameStack {
+    public:
+        FrameStack() = default;
+        FrameStack(const FrameStack&) = delete;
+        FrameStack& operator=(const FrameStack&) = delete;
+        bool empty() const { return top == frames.data(); }
+        size_t size() const { return static_cast<size_t>(top - frames.data()); }
+        SourceFrame& front() { return frames[0]; }
+        const SourceFrame& front() const { return frames[0]; }
+        SourceFrame& back() { return top[-1]; }
+        const SourceFrame& back() const { return top[-1]; }
+        SourceFrame& operator[](size_t i) { return frames[i]; }
+        const SourceFrame& operator[](size_t i) const { return frames[i]; }
+        const SourceFrame* begin() const { return frames.data(); }
+        const SourceFrame* end() const { return top; }
+        // The next frame, as the last one there left it: the caller sets every field.
+        SourceFrame& push() { return *top++; }
+        void push_back(SourceFrame&& frame) { *top++ = std::move(frame); }
+        // Lets go of the frame's text at once: a file's content is freed with its frame.
+        void pop_back() { (--top)->text.reset(); }
+
+    private:
+        std::array<SourceFrame, MaxFrames> frames;
+        SourceFrame* top = frames.data();  // past the last frame in use
     };
 
     // The innermost file frame: the top one, or the first below the macro frames on top.
@@ -92,7 +129,7 @@ private:
     void AbandonNesting();
 
     Run& run;
-    std::vector<SourceFrame> FileStack;  // at most 20 frames
+    FrameStack FileStack;
     int FileCounter = 0;                 // the FileIndex of the next file opened
     int32_t macroID = 1;                 // the number of the next expansion
     uint32_t totalCount = 0;             // TotalCount

@@ -21,6 +21,16 @@ bool IdentifierChar(char c) {
     return Letter(c) || std::isdigit(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '?';
 }
 
+// The characters of a call's argument text that are more than copied: dropped ones, quotes,
+// parentheses and the comma.
+struct CallSpecialTable {
+    bool special[256] = {};
+    constexpr CallSpecialTable() {
+        for (const char c : {'\x1F', '\r', '\'', '"', '(', ')', ','}) special[static_cast<unsigned char>(c)] = true;
+    }
+};
+constexpr CallSpecialTable CallSpecial;
+
 }  // namespace
 
 int Run::ReadNames(std::vector<std::string>& names, size_t limit) {
@@ -136,12 +146,20 @@ int Run::BuildMacro(int) {
 // The arguments of a call, from the rest of its line: commas outside quotes and parentheses
 // separate them (as 0x1F); a semicolon ends the text even inside quotes.
 std::string Run::MacroCallText(const char* rest) {
-    std::string text;
     while (*rest == ' ' || *rest == '\t') ++rest;
+    size_t length = 0;
+    while (rest[length] != '\0' && rest[length] != '\n' && rest[length] != ';') ++length;
+    // The text is never longer than the rest of the line: written in place, then cut to size.
+    std::string text(length, '\0');
+    char* to = text.data();
     char quote = 0;
     int depth = 0;
-    for (; *rest != '\0' && *rest != '\n' && *rest != ';'; ++rest) {
+    for (const char* const end = rest + length; rest != end; ++rest) {
         const char c = *rest;
+        if (!CallSpecial.special[static_cast<unsigned char>(c)]) {
+            *to++ = c;
+            continue;
+        }
         if (c == 0x1F || c == '\r') continue;
         if (quote != 0) {
             if (c == quote) quote = 0;
@@ -152,11 +170,12 @@ std::string Run::MacroCallText(const char* rest) {
         } else if (c == ')') {
             if (depth > 0) --depth;
         } else if (c == ',' && depth == 0) {
-            text += '\x1F';
+            *to++ = '\x1F';
             continue;
         }
-        text += c;
+        *to++ = c;
     }
+    text.resize(static_cast<size_t>(to - text.data()));
     return text;
 }
 

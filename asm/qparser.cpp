@@ -71,7 +71,7 @@ Next Statement(Run& run, int token) {
         if (run.Symbols.SearchTree(run.Scan.Identifier(), node) == Found && node->type == SYM_MACRO) {
             std::string arguments = run.MacroCallText(run.Scan.Rest());
             run.Scan.SkipRest();  // the arguments were the rest of the line
-            run.Input.PushMacro(std::string(node->name()), run.Symbols.Body(*node), std::move(arguments));
+            run.Input.PushMacro(node->name(), run.Symbols.Body(*node), std::move(arguments));
             return Next::DefineLabel;
         }
     }

@@ -136,10 +136,29 @@ public:
     uint16_t MemSize = 0;               // 0 means 65536
     uint16_t LocationCounter = 0;
     int ByteCount = 0, Overwrite = 0, CurrSegment = 0;
-    int EmitB(int byte);
-    int EmitW(int value);
+    // Inline: every byte of code and data comes through here.
+    int EmitB(int byte) {
+        if (CurrSegment == BssSegment) {  // bss reserves space and writes nothing
+            ++ByteCount;
+            return Overwrite;
+        }
+        const auto address = static_cast<uint16_t>(LocationCounter + ByteCount);
+        // Pass 2 rewrites the same addresses with final values, so only pass 1 can see a clash.
+        if (Pass == FirstPass && Memory.IsUsed(address)) Overwrite = OverwritingMemory;
+        Memory.PutByte(address, static_cast<uint8_t>(byte));
+        ++ByteCount;
+        if (MemSize != 0 && LocationCounter >= MemSize) Overwrite = OutsideMemory;
+        return Overwrite;
+    }
+    int EmitW(int value) {
+        EmitB(value & 0xFF);
+        return EmitB((value >> 8) & 0xFF);
+    }
     int EmitL(int32_t value);
-    int Emit(int value);
+    int Emit(int value) {  // one byte, or two (high byte first) for a value above 255
+        if (value > 255) EmitB((value >> 8) & 0xFF);
+        return EmitB(value & 0xFF);
+    }
     void PrintUsageMap(int32_t size);
     // The location counters of the segments not in use, and the end directive's start address.
     uint16_t CodeLocation = 0, DataLocation = 0, BSSLocation = 0;

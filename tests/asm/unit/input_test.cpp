@@ -247,6 +247,18 @@ TEST_F(InputTest, SubstitutionBeyond251CharactersContinuesOnTheNextLine) {
     EXPECT_EQ(Next(), (Read{LineRead, "", 0}));
 }
 
+TEST_F(InputTest, AnExpansionLeftMidLineLeavesNothingToTheNextOne) {
+    ASSERT_EQ(run.Input.PushFile(Write("main.asm", "x\n")), Pushed);
+    ASSERT_EQ(run.Input.PushMacro("m", Body("\\1\\1\n"), std::string(200, 'q')), Pushed);
+    EXPECT_EQ(Next(), (Read{LineRead, std::string(251, 'q'), 1}));
+    ASSERT_EQ(run.Input.PopMacro(0), 0);  // exitm with 149 characters of the line still to come
+    ASSERT_EQ(run.Input.PushMacro("n", Body("\\0\\1\n"), ""), Pushed);
+    EXPECT_EQ(Next(), (Read{LineRead, "0", 1}));
+    EXPECT_EQ(run.Input.TopName(), "n");
+    EXPECT_EQ(Next(), (Read{LineRead, "", 0}));
+    EXPECT_EQ(run.Input.FSP(), 0);
+}
+
 TEST_F(InputTest, PopMacroRestoresConditionDepth) {
     ASSERT_EQ(run.Input.PushFile(Write("main.asm", "x\n")), Pushed);
     EXPECT_EQ(run.Input.PopMacro(0), 27) << "exitm outside an expansion";
