@@ -118,7 +118,7 @@ Next Statement(Run& run, int token) {
 void QuickParser(Run& run) {
     run.Scan.StartPass();
     ResetLine(run);
-    int token = run.Scan.Scanner(1);
+    int token = run.Scan.FirstToken();
     while (token != T_END_OF_INPUT) {
         run.Line.inMacroLine = run.Input.InMacro();
         Next next = Statement(run, token);
@@ -140,7 +140,7 @@ void QuickParser(Run& run) {
         // The second report of this line's end carries nothing for the loop: go on to the next line.
         run.Scan.SkipSecondLineEnd();
         ResetLine(run);
-        token = run.Scan.Scanner(1);
+        token = run.Scan.FirstToken();
     }
     if (run.Conditions.Level() != 0) run.Error(IfWithoutEndif);
 }

@@ -275,15 +275,48 @@ inline int TokenScanner::ScanToken(int mode) {
 }
 
 [[gnu::noinline]] int TokenScanner::NextLine(int mode) {
-    if (run.Input.ReadLine() != LineRead) {
-        if (stateMachine == -1) return lastToken = T_END_OF_INPUT;
-        stateMachine = -1;
-        return lastToken = EndOfLine();
-    }
+    if (run.Input.ReadLine() != LineRead) return InputEnded();
     input = run.Input.LineBuffer;
     // No start token was fed on the way here; even a zero right at the start is read as a
     // token (a line end), not as a used-up line.
     return ScanToken(mode);
+}
+
+[[gnu::noinline]] int TokenScanner::InputEnded() {
+    if (stateMachine == -1) return lastToken = T_END_OF_INPUT;
+    stateMachine = -1;
+    return lastToken = EndOfLine();
+}
+
+int TokenScanner::FirstToken() {
+    if (feed != 0 || *input != 0 || stateMachine != 0) return Scanner(1);
+    if (run.Input.ReadLine() != LineRead) return InputEnded();
+    input = run.Input.LineBuffer;
+    // The loop would scan the first token, skip the line through SkipLine (or see a line end
+    // or comment) and drop the line end's second report: the state LineEnd leaves here. The
+    // value stack is empty at a statement's start, so the one value a first token could push
+    // would not have overflowed it.
+    if (!run.Conditions.Active() && !run.Structure.Busy() && Skipped(input)) return LineEnd();
+    return ScanToken(1);
+}
+
+bool TokenScanner::Skipped(const char* p) const {
+    const char* const line = p;
+    while (CharClass[static_cast<unsigned char>(*p)] == ClassBlank) ++p;
+    // A name in the label column is never looked at here, nor is any other first token.
+    if (p == line || CharClass[static_cast<unsigned char>(*p)] != ClassLetter) return true;
+    // Sixteen bytes are read at the name (eight for its key): near the line's end, where that
+    // would pass the buffer, the token loop decides.
+    if (static_cast<size_t>(p - line) > sizeof run.Input.LineBuffer - 16) return false;
+    size_t length;
+#if defined(__SSE2__)
+    length = static_cast<unsigned>(__builtin_ctz(~NameMask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)))));
+#else
+    for (length = 1; length <= MaxKeywordLength && IsNameCharacter(p[length]); ++length) {}
+#endif
+    if (length > MaxKeywordLength) return true;  // too long for a keyword
+    const KeywordEntry* entry = run.FindKeyword(BufferKey(p, length, run.Opt.IgnoreCase));
+    return entry == nullptr || !entry->conditional;
 }
 
 int TokenScanner::LineEnd() {

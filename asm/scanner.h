@@ -24,6 +24,10 @@ public:
     // The next token. Mode 1 (head mode) reads the label and mnemonic fields: names are not
     // looked up; mode 0 (operand mode) reads the operands.
     int Scanner(int mode);
+    // Scanner(1) for the statement loop at the start of a statement. A line read in a false
+    // block that the loop would skip whole (any but an if, else or endif outside the label
+    // column) reads as an empty line: its line end, without a look at its tokens.
+    int FirstToken();
 
     // The text of the last name or string literal read (names are cut after 31 characters).
     const char* Identifier() const { return identifier; }
@@ -69,6 +73,9 @@ private:
     // Scanner once the line is used up and its end reported twice: the end of the input, or
     // the first token of the next line.
     int NextLine(int mode);
+    int InputEnded();  // NextLine once the input has ended
+    // Whether the statement loop skips the line at p, just read in a false block, whole.
+    bool Skipped(const char* p) const;
     int EndOfLine() const;
     int LineEnd();
     int ScanToken(int mode);  // Scanner once a token is known to be due at input
