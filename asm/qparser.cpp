@@ -47,7 +47,7 @@ Next Statement(Run& run, int token) {
     }
 
     if (run.Scan.LabelColumn()) {
-        run.Line.Label = run.Scan.Identifier();
+        run.Line.Label = run.Scan.Name();
         token = run.Scan.Scanner(1);
         if (token == T_COLON) token = run.Scan.Scanner(1);
         if (token == T_END_OF_INPUT) return Next::EndOfPass;
@@ -68,7 +68,7 @@ Next Statement(Run& run, int token) {
         // A macro never has a keyword's name: its definition would have been a keyword in the
         // label column.
         SymbolNode* node = nullptr;
-        if (run.Symbols.SearchTree(run.Scan.Identifier(), node) == Found && node->type == SYM_MACRO) {
+        if (run.Symbols.SearchTree(run.Scan.Name(), node) == Found && node->type == SYM_MACRO) {
             std::string arguments = run.MacroCallText(run.Scan.Rest());
             run.Scan.SkipRest();  // the arguments were the rest of the line
             run.Input.PushMacro(std::string(node->name()), run.Symbols.Body(*node), std::move(arguments));

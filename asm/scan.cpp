@@ -95,6 +95,18 @@ constexpr bool IsOperandWord(int code) {
     return code == T_A || code == T_HI || code == T_LO || code == T_X || code == T_Y;
 }
 
+constexpr size_t LongestOperandWord() {
+    size_t longest = 0;
+    for (int i = 0; i < kKeywordCount; ++i) {
+        if (!IsOperandWord(kFirstKeyword + i)) continue;
+        size_t n = 0;
+        while (KeywordName(i)[n] != 0) ++n;
+        if (n > longest) longest = n;
+    }
+    return longest;
+}
+constexpr size_t kLongestOperandWord = LongestOperandWord();
+
 // An operator character: its own token, or a two-character token when the next character is
 // `next1` (tried first) or `next2`. `plain` is the token of a character that neither pairs nor
 // has a rule of its own (";", "*" and "%" have), and 0 for the others. Eight bytes a row, so
@@ -355,6 +367,7 @@ int TokenScanner::ScanString(const char* p) {
         identifier[length++] = *p++;
     }
     identifier[length] = 0;
+    nameLength = length;
     if (*p != delimiter) {
         input = p;
         return lastToken = T_BAD_STRING;
@@ -395,10 +408,14 @@ inline int TokenScanner::ScanIdentifier(const char* p, int mode) {
         } while (length < kMaxName && IsNameCharacter(c));
     }
     identifier[length] = 0;
+    nameLength = length;
     input = p + length;
     labelColumn = column == 0;
 
     keywordKey = length <= MaxKeywordLength ? BufferKey(identifier, length, run.Opt.IgnoreCase) : 0;
+    // In head mode outside structures a keyword other than an operand word reads as a name:
+    // a longer name needs no look-up.
+    if (mode == 1 && length > kLongestOperandWord && !run.Structure.Busy()) return lastToken = T_IDENTIFIER;
     if (length <= kLongestKeyword) {
         const int keyword = kKeywords.Find(keywordKey);
         if (keyword >= 0) {

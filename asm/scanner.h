@@ -31,6 +31,8 @@ public:
 
     // The text of the last name or string literal read (names are cut after 31 characters).
     const char* Identifier() const { return identifier; }
+    // The same text with its length.
+    std::string_view Name() const { return std::string_view(identifier, nameLength); }
     // The keyword key of the last name read (keyword_index.h): 0 when it is too long for a keyword.
     uint64_t KeywordKey() const { return keywordKey; }
     // Whether the last name read began in the first column of the line.
@@ -102,6 +104,7 @@ private:
     uint64_t keywordKey = 0;
     bool labelColumn = false;
     char identifier[256] = {};
+    size_t nameLength = 0;  // of the text in identifier
 };
 
 }  // namespace qorv
