@@ -25,6 +25,19 @@ void ResetLine(Run& run) {
     run.Line.Label.clear();
 }
 
+// The first token of the next statement. A line whose first token is its end (an empty line, a
+// comment, a line a false block skips) leaves the loop nothing to do when it is not listed: no
+// label, no bytes. Such lines are passed over here, with the loop's one check, the error limit;
+// the loop's state stays as ResetLine left it.
+int FirstToken(Run& run) {
+    int token = run.Scan.FirstToken();
+    while (token == T_NEWLINE && !run.List.NeedsListing() && run.NumErrors < Run::MaxErrorsPerPass) {
+        run.Scan.SkipSecondLineEnd();
+        token = run.Scan.FirstToken();
+    }
+    return token;
+}
+
 // Reads the rest of a line that is not assembled; false when the input ended first.
 bool SkipLine(Run& run) { return run.Scan.SkipLine() != T_END_OF_INPUT; }
 
@@ -118,7 +131,7 @@ Next Statement(Run& run, int token) {
 void QuickParser(Run& run) {
     run.Scan.StartPass();
     ResetLine(run);
-    int token = run.Scan.FirstToken();
+    int token = FirstToken(run);
     while (token != T_END_OF_INPUT) {
         run.Line.inMacroLine = run.Input.InMacro();
         Next next = Statement(run, token);
@@ -140,7 +153,7 @@ void QuickParser(Run& run) {
         // The second report of this line's end carries nothing for the loop: go on to the next line.
         run.Scan.SkipSecondLineEnd();
         ResetLine(run);
-        token = run.Scan.FirstToken();
+        token = FirstToken(run);
     }
     if (run.Conditions.Level() != 0) run.Error(IfWithoutEndif);
 }
