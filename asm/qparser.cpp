@@ -31,10 +31,8 @@ void ResetLine(Run& run) {
 // the loop's state stays as ResetLine left it.
 int FirstToken(Run& run) {
     int token = run.Scan.FirstToken();
-    while (token == T_NEWLINE && !run.List.NeedsListing() && run.NumErrors < Run::MaxErrorsPerPass) {
-        run.Scan.SkipSecondLineEnd();
+    while (token == T_NEWLINE && !run.List.NeedsListing() && run.NumErrors < Run::MaxErrorsPerPass)
         token = run.Scan.FirstToken();
-    }
     return token;
 }
 
@@ -150,8 +148,6 @@ void QuickParser(Run& run) {
         // Beyond this many errors a pass has nothing more to tell, and a runaway source (a macro
         // that calls itself several times over) would otherwise go on reporting for hours.
         if (run.NumErrors >= Run::MaxErrorsPerPass) return;
-        // The second report of this line's end carries nothing for the loop: go on to the next line.
-        run.Scan.SkipSecondLineEnd();
         ResetLine(run);
         token = FirstToken(run);
     }

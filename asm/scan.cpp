@@ -301,7 +301,8 @@ inline int TokenScanner::ScanToken(int mode) {
 }
 
 int TokenScanner::FirstToken() {
-    if (feed != 0 || *input != 0 || stateMachine != 0) return Scanner(1);
+    if (stateMachine == 1) stateMachine = 0;
+    if (*input != 0) return ScanToken(1);  // the rest of a line a statement left unread
     if (run.Input.ReadLine() != LineRead) return InputEnded();
     input = run.Input.LineBuffer;
     // The loop would scan the first token, skip the line through SkipLine (or see a line end
@@ -317,15 +318,12 @@ bool TokenScanner::Skipped(const char* p) const {
     while (CharClass[static_cast<unsigned char>(*p)] == ClassBlank) ++p;
     // A name in the label column is never looked at here, nor is any other first token.
     if (p == line || CharClass[static_cast<unsigned char>(*p)] != ClassLetter) return true;
-    // Sixteen bytes are read at the name (eight for its key): near the line's end, where that
-    // would pass the buffer, the token loop decides.
+    // The name is measured up to one character past the longest keyword, and eight bytes are
+    // read for its key: near the line's end, where that would pass the buffer, the token loop
+    // decides.
     if (static_cast<size_t>(p - line) > sizeof run.Input.LineBuffer - 16) return false;
-    size_t length;
-#if defined(__SSE2__)
-    length = static_cast<unsigned>(__builtin_ctz(~NameMask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)))));
-#else
-    for (length = 1; length <= MaxKeywordLength && IsNameCharacter(p[length]); ++length) {}
-#endif
+    size_t length = 1;
+    while (length <= MaxKeywordLength && IsNameCharacter(p[length])) ++length;
     if (length > MaxKeywordLength) return true;  // too long for a keyword
     const KeywordEntry* entry = run.FindKeyword(BufferKey(p, length, run.Opt.IgnoreCase));
     return entry == nullptr || !entry->conditional;

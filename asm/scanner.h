@@ -24,9 +24,11 @@ public:
     // The next token. Mode 1 (head mode) reads the label and mnemonic fields: names are not
     // looked up; mode 0 (operand mode) reads the operands.
     int Scanner(int mode);
-    // Scanner(1) for the statement loop at the start of a statement. A line read in a false
-    // block that the loop would skip whole (any but an if, else or endif outside the label
-    // column) reads as an empty line: its line end, without a look at its tokens.
+    // The first token of the next statement, for the statement loop once it has seen the last
+    // statement's line end: the second report of that line end is dropped, then as Scanner(1)
+    // (with no start token fed). A line read in a false block that the loop would skip whole
+    // (any but an if, else or endif outside the label column) reads as an empty line: its line
+    // end, without a look at its tokens.
     int FirstToken();
 
     // The text of the last name or string literal read (names are cut after 31 characters).
@@ -62,10 +64,6 @@ public:
     void SkipRest() { input = ""; }
     // Moves the read position to text, which stays valid while it is scanned.
     void ReadFrom(const char* text) { input = text; }
-    // Once the statement loop has seen a line's end, its second report is not needed.
-    void SkipSecondLineEnd() {
-        if (stateMachine == 1) stateMachine = 0;
-    }
 
     static const int8_t CharClass[256];     // character class of each code
     static const int8_t AsciiToValue[256];  // digit value in bases up to 36, -1 for other codes
