@@ -234,8 +234,9 @@ int TokenScanner::Scanner(int mode) {
     return ScanToken(mode);
 }
 
-// The token at input; a zero there ends the line like a line feed.
-inline int TokenScanner::ScanToken(int mode) {
+// The token at input; a zero there ends the line like a line feed. Built into each of its three
+// callers: a token then costs no call of its own.
+[[gnu::always_inline]] inline int TokenScanner::ScanToken(int mode) {
     const char* p = input;
     int cls;
     while ((cls = CharClass[static_cast<unsigned char>(*p)]) == ClassBlank) ++p;
