@@ -25,6 +25,17 @@ void ResetLine(Run& run) {
     run.Line.Label.clear();
 }
 
+// The first token of the next statement. A line whose first token is its end (an empty line, a
+// comment, a line a false block skips) leaves the loop nothing to do when it is not listed: no
+// label, no bytes. Such lines are passed over here, with the loop's one check, the error limit;
+// the loop's state stays as ResetLine left it.
+int FirstToken(Run& run) {
+    int token = run.Scan.FirstToken();
+    while (token == T_NEWLINE && !run.List.NeedsListing() && run.NumErrors < Run::MaxErrorsPerPass)
+        token = run.Scan.FirstToken();
+    return token;
+}
+
 // Reads the rest of a line that is not assembled; false when the input ended first.
 bool SkipLine(Run& run) { return run.Scan.SkipLine() != T_END_OF_INPUT; }
 
@@ -47,7 +58,7 @@ Next Statement(Run& run, int token) {
     }
 
     if (run.Scan.LabelColumn()) {
-        run.Line.Label = run.Scan.Identifier();
+        run.Line.Label = run.Scan.Name();
         token = run.Scan.Scanner(1);
         if (token == T_COLON) token = run.Scan.Scanner(1);
         if (token == T_END_OF_INPUT) return Next::EndOfPass;
@@ -68,7 +79,7 @@ Next Statement(Run& run, int token) {
         // A macro never has a keyword's name: its definition would have been a keyword in the
         // label column.
         SymbolNode* node = nullptr;
-        if (run.Symbols.SearchTree(run.Scan.Identifier(), node) == Found && node->type == SYM_MACRO) {
+        if (run.Symbols.SearchTree(run.Scan.Name(), node) == Found && node->type == SYM_MACRO) {
             std::string arguments = run.MacroCallText(run.Scan.Rest());
             run.Scan.SkipRest();  // the arguments were the rest of the line
             run.Input.PushMacro(node->name(), run.Symbols.Body(*node), std::move(arguments));
@@ -118,7 +129,7 @@ Next Statement(Run& run, int token) {
 void QuickParser(Run& run) {
     run.Scan.StartPass();
     ResetLine(run);
-    int token = run.Scan.Scanner(1);
+    int token = FirstToken(run);
     while (token != T_END_OF_INPUT) {
         run.Line.inMacroLine = run.Input.InMacro();
         Next next = Statement(run, token);
@@ -137,10 +148,8 @@ void QuickParser(Run& run) {
         // Beyond this many errors a pass has nothing more to tell, and a runaway source (a macro
         // that calls itself several times over) would otherwise go on reporting for hours.
         if (run.NumErrors >= Run::MaxErrorsPerPass) return;
-        // The second report of this line's end carries nothing for the loop: go on to the next line.
-        run.Scan.SkipSecondLineEnd();
         ResetLine(run);
-        token = run.Scan.Scanner(1);
+        token = FirstToken(run);
     }
     if (run.Conditions.Level() != 0) run.Error(IfWithoutEndif);
 }

@@ -24,10 +24,10 @@ class LabelName {
 public:
     bool empty() const { return size == 0; }
     void clear() { size = 0; }
-    // A scanned name: NUL-terminated, and never longer than the scanner's name buffer.
-    LabelName& operator=(const char* name) {
-        size = std::min(std::strlen(name), sizeof text);
-        std::memcpy(text, name, size);
+    // A scanned name, never longer than the scanner's name buffer.
+    LabelName& operator=(std::string_view name) {
+        size = std::min(name.size(), sizeof text);
+        std::memcpy(text, name.data(), size);
         return *this;
     }
     operator std::string_view() const { return std::string_view(text, size); }

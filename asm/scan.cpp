@@ -95,6 +95,18 @@ constexpr bool IsOperandWord(int code) {
     return code == T_A || code == T_HI || code == T_LO || code == T_X || code == T_Y;
 }
 
+constexpr size_t LongestOperandWord() {
+    size_t longest = 0;
+    for (int i = 0; i < kKeywordCount; ++i) {
+        if (!IsOperandWord(kFirstKeyword + i)) continue;
+        size_t n = 0;
+        while (KeywordName(i)[n] != 0) ++n;
+        if (n > longest) longest = n;
+    }
+    return longest;
+}
+constexpr size_t kLongestOperandWord = LongestOperandWord();
+
 // An operator character: its own token, or a two-character token when the next character is
 // `next1` (tried first) or `next2`. `plain` is the token of a character that neither pairs nor
 // has a rule of its own (";", "*" and "%" have), and 0 for the others. Eight bytes a row, so
@@ -222,8 +234,9 @@ int TokenScanner::Scanner(int mode) {
     return ScanToken(mode);
 }
 
-// The token at input; a zero there ends the line like a line feed.
-inline int TokenScanner::ScanToken(int mode) {
+// The token at input; a zero there ends the line like a line feed. Built into each of its three
+// callers: a token then costs no call of its own.
+[[gnu::always_inline]] inline int TokenScanner::ScanToken(int mode) {
     const char* p = input;
     int cls;
     while ((cls = CharClass[static_cast<unsigned char>(*p)]) == ClassBlank) ++p;
@@ -275,15 +288,46 @@ inline int TokenScanner::ScanToken(int mode) {
 }
 
 [[gnu::noinline]] int TokenScanner::NextLine(int mode) {
-    if (run.Input.ReadLine() != LineRead) {
-        if (stateMachine == -1) return lastToken = T_END_OF_INPUT;
-        stateMachine = -1;
-        return lastToken = EndOfLine();
-    }
+    if (run.Input.ReadLine() != LineRead) return InputEnded();
     input = run.Input.LineBuffer;
     // No start token was fed on the way here; even a zero right at the start is read as a
     // token (a line end), not as a used-up line.
     return ScanToken(mode);
+}
+
+[[gnu::noinline]] int TokenScanner::InputEnded() {
+    if (stateMachine == -1) return lastToken = T_END_OF_INPUT;
+    stateMachine = -1;
+    return lastToken = EndOfLine();
+}
+
+int TokenScanner::FirstToken() {
+    if (stateMachine == 1) stateMachine = 0;
+    if (*input != 0) return ScanToken(1);  // the rest of a line a statement left unread
+    if (run.Input.ReadLine() != LineRead) return InputEnded();
+    input = run.Input.LineBuffer;
+    // The loop would scan the first token, skip the line through SkipLine (or see a line end
+    // or comment) and drop the line end's second report: the state LineEnd leaves here. The
+    // value stack is empty at a statement's start, so the one value a first token could push
+    // would not have overflowed it.
+    if (!run.Conditions.Active() && !run.Structure.Busy() && Skipped(input)) return LineEnd();
+    return ScanToken(1);
+}
+
+bool TokenScanner::Skipped(const char* p) const {
+    const char* const line = p;
+    while (CharClass[static_cast<unsigned char>(*p)] == ClassBlank) ++p;
+    // A name in the label column is never looked at here, nor is any other first token.
+    if (p == line || CharClass[static_cast<unsigned char>(*p)] != ClassLetter) return true;
+    // The name is measured up to one character past the longest keyword, and eight bytes are
+    // read for its key: near the line's end, where that would pass the buffer, the token loop
+    // decides.
+    if (static_cast<size_t>(p - line) > sizeof run.Input.LineBuffer - 16) return false;
+    size_t length = 1;
+    while (length <= MaxKeywordLength && IsNameCharacter(p[length])) ++length;
+    if (length > MaxKeywordLength) return true;  // too long for a keyword
+    const KeywordEntry* entry = run.FindKeyword(BufferKey(p, length, run.Opt.IgnoreCase));
+    return entry == nullptr || !entry->conditional;
 }
 
 int TokenScanner::LineEnd() {
@@ -322,6 +366,7 @@ int TokenScanner::ScanString(const char* p) {
         identifier[length++] = *p++;
     }
     identifier[length] = 0;
+    nameLength = length;
     if (*p != delimiter) {
         input = p;
         return lastToken = T_BAD_STRING;
@@ -362,10 +407,14 @@ inline int TokenScanner::ScanIdentifier(const char* p, int mode) {
         } while (length < kMaxName && IsNameCharacter(c));
     }
     identifier[length] = 0;
+    nameLength = length;
     input = p + length;
     labelColumn = column == 0;
 
     keywordKey = length <= MaxKeywordLength ? BufferKey(identifier, length, run.Opt.IgnoreCase) : 0;
+    // In head mode outside structures a keyword other than an operand word reads as a name:
+    // a longer name needs no look-up.
+    if (mode == 1 && length > kLongestOperandWord && !run.Structure.Busy()) return lastToken = T_IDENTIFIER;
     if (length <= kLongestKeyword) {
         const int keyword = kKeywords.Find(keywordKey);
         if (keyword >= 0) {

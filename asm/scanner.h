@@ -24,9 +24,17 @@ public:
     // The next token. Mode 1 (head mode) reads the label and mnemonic fields: names are not
     // looked up; mode 0 (operand mode) reads the operands.
     int Scanner(int mode);
+    // The first token of the next statement, for the statement loop once it has seen the last
+    // statement's line end: the second report of that line end is dropped, then as Scanner(1)
+    // (with no start token fed). A line read in a false block that the loop would skip whole
+    // (any but an if, else or endif outside the label column) reads as an empty line: its line
+    // end, without a look at its tokens.
+    int FirstToken();
 
     // The text of the last name or string literal read (names are cut after 31 characters).
     const char* Identifier() const { return identifier; }
+    // The same text with its length.
+    std::string_view Name() const { return std::string_view(identifier, nameLength); }
     // The keyword key of the last name read (keyword_index.h): 0 when it is too long for a keyword.
     uint64_t KeywordKey() const { return keywordKey; }
     // Whether the last name read began in the first column of the line.
@@ -56,10 +64,6 @@ public:
     void SkipRest() { input = ""; }
     // Moves the read position to text, which stays valid while it is scanned.
     void ReadFrom(const char* text) { input = text; }
-    // Once the statement loop has seen a line's end, its second report is not needed.
-    void SkipSecondLineEnd() {
-        if (stateMachine == 1) stateMachine = 0;
-    }
 
     static const int8_t CharClass[256];     // character class of each code
     static const int8_t AsciiToValue[256];  // digit value in bases up to 36, -1 for other codes
@@ -69,6 +73,9 @@ private:
     // Scanner once the line is used up and its end reported twice: the end of the input, or
     // the first token of the next line.
     int NextLine(int mode);
+    int InputEnded();  // NextLine once the input has ended
+    // Whether the statement loop skips the line at p, just read in a false block, whole.
+    bool Skipped(const char* p) const;
     int EndOfLine() const;
     int LineEnd();
     int ScanToken(int mode);  // Scanner once a token is known to be due at input
@@ -95,6 +102,7 @@ private:
     uint64_t keywordKey = 0;
     bool labelColumn = false;
     char identifier[256] = {};
+    size_t nameLength = 0;  // of the text in identifier
 };
 
 }  // namespace qorv
