@@ -64,7 +64,7 @@ TEST(GrammarTables, HaveTheOriginalShape) {
     auto reduces = [](int step) { return step < 0 ? -1 - step : -1; };
     int statesWithTwoRules = 0;
     for (int s = 0; s < grammar::StateCount; ++s) {
-        const int16_t* row = grammar::Steps[s];
+        const int16_t* row = grammar::Table + s * grammar::RowSize;
         bool two = false;
         for (int t = 0; t < grammar::StepColumns; ++t)
             for (int u = 0; u < t; ++u)
