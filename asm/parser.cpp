@@ -45,7 +45,7 @@ ParseStatus Parse(Run& run) {
         // structure): the statement is abandoned before anything of the next line is read.
         if (run.NumErrors != errorsBefore) return Rejected;
         ptrdiff_t column = token;
-        if (static_cast<unsigned>(token - 1) >= static_cast<unsigned>(TerminalCount - 1)) {
+        if (__builtin_expect(static_cast<unsigned>(token - 1) >= static_cast<unsigned>(TerminalCount - 1), 0)) {
             if (token < 1) {
                 if (Traced) *trace << "invalid format\n";
                 run.Error(InvalidFormat);
@@ -92,7 +92,7 @@ ParseStatus Parse(Run& run) {
                 return Rejected;
             }
             stack[depth] = state;
-            depth += 1 - r.length;
+            depth += r.growth;
             state = table[stack[depth - 1] + grammar::GotoColumn + r.lhs];
             step = table[state + column];
         }

@@ -260,6 +260,7 @@ void Generator::Read(std::istream& in) {
         r.lhs = lhs - T;
         size_t i = 3;
         for (; i < w.size() && w[i] != "=>"; ++i) r.rhs.push_back(SymbolOf(w[i], no));
+        if (r.rhs.size() > 127) Fail(no, "more symbols than a rule entry holds");
         if (i < w.size()) {
             if (i + 2 != w.size() && i + 3 != w.size()) Fail(no, "=> Action [argument] expected");
             auto a = std::find(actions.begin(), actions.end(), w[i + 1]);
@@ -558,7 +559,8 @@ void Generator::Write(std::ostream& out) const {
     for (size_t r = 0; r < rules.size(); ++r) {
         const bool renames = rules[r].rhs.size() == 1 && rules[r].action < 0;
         out << "    {" << rules[r].rhs.size() << ", " << rules[r].lhs << ", " << rules[r].action << ", "
-            << rules[r].argument << ", " << (renames ? "true" : "false") << "},\n";
+            << rules[r].argument << ", " << 1 - static_cast<int>(rules[r].rhs.size()) << ", "
+            << (renames ? "true" : "false") << "},\n";
     }
     out << "};\n\nconst char* const RuleTexts[] = {\n";
     for (size_t r = 0; r < rules.size(); ++r) out << "    \"" << Escape(RuleText(static_cast<int>(r))) << "\",\n";
