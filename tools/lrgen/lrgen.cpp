@@ -158,6 +158,8 @@ private:
     // Tables per state.
     std::vector<int> defaultRule;
     std::vector<std::vector<std::pair<int, int>>> lookAheads;
+    // By state: the look-aheads it can be the current state with.
+    std::vector<Bits> enteredOn;
 };
 
 int Generator::Terminal(const std::string& word, int lineNo) const {
@@ -432,6 +434,24 @@ void Generator::Build() {
     for (size_t s = 0; s < states.size(); ++s) Resolve(static_cast<int>(s));
     for (auto& p : preferShift)
         if (!p.used) Fail(p.line, "this preference settles no conflict");
+    // A state entered by a shift (or the start) meets any look-ahead; one entered on a
+    // nonterminal only those on which a state that meets them reduces one of its rules.
+    enteredOn.assign(states.size(), Bits());
+    for (size_t s = 0; s < states.size(); ++s)
+        if (s == 0 || states[s].symbol < T) enteredOn[s].set();
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (size_t q = 0; q < states.size(); ++q)
+            for (int t = 0; t <= T; ++t) {
+                const int step = Step(static_cast<int>(q), t);
+                if (!enteredOn[q].test(t) || step >= -1) continue;
+                for (size_t s = 0; s < states.size(); ++s)
+                    if (states[s].symbol == T + rules[-1 - step].lhs && !enteredOn[s].test(t)) {
+                        enteredOn[s].set(t);
+                        changed = true;
+                    }
+            }
+    }
     for (auto& p : preferRule)
         if (!p.used) Fail(p.line, "this preference settles no conflict");
 }
@@ -512,10 +532,13 @@ bool Generator::Renames(int step) const {
 // Where the renaming reductions on terminal t end above origin state o: they leave o on top of
 // the stack, so the state they end in depends on o, t and the state they start from. It is
 // written down when every state entered from o that starts such reductions on t ends in the
-// same state, so the parser can go there at once; 0 (never entered by a goto) otherwise.
+// same state, so the parser can go there at once; 0 (never entered by a goto) otherwise. States
+// never current while t is the look-ahead take no part (a default reduction names tokens it is
+// never made on).
 int Generator::ChainEnd(int o, int t) const {
     int end = 0;
     for (auto& [symbol, start] : states[o].next) {
+        if (!enteredOn[start].test(t)) continue;
         int state = start;
         for (size_t steps = 0; Renames(Step(state, t)); ++steps) {
             if (steps == states.size()) Fail(0, "single-symbol rules derive each other in a cycle");
