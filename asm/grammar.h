@@ -38,6 +38,8 @@ constexpr int RowSize = ChainColumn + StepColumns;
 extern const int16_t Table[];
 
 extern const int RuleCount;
+// By minus the step: rule r is Rules[r + 1]; Rules[0], where the rejecting step 0 leads, is no
+// rule. The parser so reads a step's rule before it judges the step.
 extern const Rule Rules[];
 extern const char* const RuleTexts[];  // the rules as written, for traces
 extern const int ActionCount;

@@ -53,12 +53,12 @@ ParseStatus Parse(Run& run) {
             }
             column = TerminalCount;
         }
-        ptrdiff_t step = table[state + column];
         // The reductions this token completes, innermost first; the token stays the look-ahead.
-        while (step < 0) {
-            if (step == -1) return Accepted;
-            const ptrdiff_t rule = -1 - step;
-            const grammar::Rule& r = grammar::Rules[rule];
+        ptrdiff_t step;
+        while (__builtin_expect((step = table[state + column]) <= 0, 0)) {
+            // Rules[0] is the rejection, Rules[r + 1] rule r.
+            const ptrdiff_t index = -step;
+            const grammar::Rule& r = grammar::Rules[index];
             // Renamings change nothing but the state above the one below them: skip to where
             // they end where the table knows it, else take this one alone. A traced parse shows
             // each of them, and on a full stack the first of them reports the overflow.
@@ -66,9 +66,15 @@ ParseStatus Parse(Run& run) {
                 const int16_t* const below = table + stack[depth - 1];
                 const ptrdiff_t end = below[grammar::ChainColumn + column];
                 state = end != 0 ? end : below[grammar::GotoColumn + r.lhs];
-                step = table[state + column];
                 continue;
             }
+            if (index <= 1) {
+                if (index == 1) return Accepted;  // rule 0
+                if (Traced) *trace << "syntax error at " << TokenName(token) << "\n";
+                run.Error(SyntaxError);
+                return Rejected;
+            }
+            const ptrdiff_t rule = index - 1;
             if (Traced) *trace << "reduce " << rule << ": " << grammar::RuleTexts[rule] << "\n";
             switch (r.action) {
                 case -1:
@@ -94,12 +100,6 @@ ParseStatus Parse(Run& run) {
             stack[depth] = state;
             depth += r.growth;
             state = table[stack[depth - 1] + grammar::GotoColumn + r.lhs];
-            step = table[state + column];
-        }
-        if (step == 0) {
-            if (Traced) *trace << "syntax error at " << TokenName(token) << "\n";
-            run.Error(SyntaxError);
-            return Rejected;
         }
         if (depth == StateStackSize) {
             run.Error(StackOverflow);
