@@ -10,11 +10,10 @@ namespace qorv::grammar {
 
 // Eight bytes, so that a rule is found by a scaled index.
 struct alignas(8) Rule {
-    uint8_t length;   // symbols on the right side
     uint8_t lhs;      // left-hand nonterminal
     int8_t action;    // index into Actions, -1 for none
     int8_t argument;  // passed to the action
-    int8_t growth;    // 1 - length: what the reduction adds to the state stack
+    int8_t growth;    // 1 - the symbols on the right side: what the reduction adds to the stack
     bool renames;     // one symbol and no action: the reduction only renames the top symbol
 };
 

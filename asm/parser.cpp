@@ -56,8 +56,7 @@ ParseStatus Parse(Run& run) {
         // The reductions this token completes, innermost first; the token stays the look-ahead.
         ptrdiff_t step;
         while (__builtin_expect((step = table[state + column]) <= 0, 0)) {
-            // Rules[0] is the rejection, Rules[r + 1] rule r.
-            const ptrdiff_t index = -step;
+            const ptrdiff_t index = -step;  // Rules[0] the rejection, Rules[r + 1] rule r
             const grammar::Rule& r = grammar::Rules[index];
             // Renamings change nothing but the state above the one below them: skip to where
             // they end where the table knows it, else take this one alone. A traced parse shows

@@ -579,10 +579,10 @@ void Generator::Write(std::ostream& out) const {
         out << "\n";
     }
     out << "};\n\nconst int RuleCount = " << rules.size() << ";\n\nconst Rule Rules[] = {\n";
-    out << "    {0, 0, -1, 0, 1, false},  // the rejection\n";
+    out << "    {0, -1, 0, 1, false},  // the rejection\n";
     for (size_t r = 0; r < rules.size(); ++r) {
         const bool renames = rules[r].rhs.size() == 1 && rules[r].action < 0;
-        out << "    {" << rules[r].rhs.size() << ", " << rules[r].lhs << ", " << rules[r].action << ", "
+        out << "    {" << rules[r].lhs << ", " << rules[r].action << ", "
             << rules[r].argument << ", " << 1 - static_cast<int>(rules[r].rhs.size()) << ", "
             << (renames ? "true" : "false") << "},\n";
     }
