@@ -2,6 +2,7 @@
 // time from grammar.rules; Parser runs them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "run.h"
@@ -35,6 +36,8 @@ constexpr int GotoColumn = StepColumns;
 constexpr int ChainColumn = GotoColumn + NonterminalCount;
 constexpr int RowSize = ChainColumn + StepColumns;
 extern const int16_t Table[];
+// Where the goal's rule is complete: every token the scanner does not reject accepts there.
+extern const ptrdiff_t AcceptingState;
 
 extern const int RuleCount;
 // By minus the step: rule r is Rules[r + 1]; Rules[0], where the rejecting step 0 leads, is no

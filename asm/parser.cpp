@@ -53,6 +53,8 @@ ParseStatus Parse(Run& run) {
             }
             column = TerminalCount;
         }
+        // Past the goal's last symbol every token accepts: the table need not be asked.
+        if (state == grammar::AcceptingState) return Accepted;
         // The reductions this token completes, innermost first; the token stays the look-ahead.
         ptrdiff_t step;
         while (__builtin_expect((step = table[state + column]) <= 0, 0)) {
