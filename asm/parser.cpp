@@ -7,6 +7,18 @@
 
 namespace qorv {
 
+// The operand form the grammar recognised, for the keyword's action.
+int Mark(Run& run, int arg) {
+    run.Grammar.Marker = arg;
+    return NoError;
+}
+
+// The operand's size prefix: -1 "<", 1 ">", 0 none.
+int SetSize(Run& run, int arg) {
+    run.Grammar.SizeFlag = arg;
+    return NoError;
+}
+
 namespace {
 
 constexpr int StateStackSize = 50;
@@ -21,9 +33,10 @@ const char* TokenName(int token) {
 // form, the one every assembly runs, has no trace checks in its loop.
 template <bool Traced>
 ParseStatus Parse(Run& run) {
-    // Word-sized, so that indexing the tables needs no widening.
+    // Row offsets, word-sized so that indexing the table needs no widening.
     ptrdiff_t stack[StateStackSize];
     ptrdiff_t depth = 0, state = 0;
+    const int16_t* const table = grammar::Table;
     std::ostream* const trace = run.Grammar.ParseTrace;
     const uint32_t errorsBefore = run.NumErrors;
     for (;;) {
@@ -32,7 +45,7 @@ ParseStatus Parse(Run& run) {
         // structure): the statement is abandoned before anything of the next line is read.
         if (run.NumErrors != errorsBefore) return Rejected;
         ptrdiff_t column = token;
-        if (static_cast<unsigned>(token - 1) >= static_cast<unsigned>(TerminalCount - 1)) {
+        if (__builtin_expect(static_cast<unsigned>(token - 1) >= static_cast<unsigned>(TerminalCount - 1), 0)) {
             if (token < 1) {
                 if (Traced) *trace << "invalid format\n";
                 run.Error(InvalidFormat);
@@ -40,44 +53,54 @@ ParseStatus Parse(Run& run) {
             }
             column = TerminalCount;
         }
-        ptrdiff_t step = grammar::Steps[state][column];
+        // Past the goal's last symbol every token accepts: the table need not be asked.
+        if (state == grammar::AcceptingState) return Accepted;
         // The reductions this token completes, innermost first; the token stays the look-ahead.
-        while (step < 0) {
-            const ptrdiff_t rule = -1 - step;
-            if (rule == 0) return Accepted;
-            const grammar::Rule& r = grammar::Rules[rule];
-            // Renamings (single-symbol rules without an action) change nothing but the state
-            // above the one below them: skip to where they end where the tables know it, else
-            // take this one alone. A traced parse shows each of them, and on a full stack the
-            // first of them reports the overflow.
-            if (!Traced && r.length == 1 && r.action < 0 && depth < StateStackSize) {
-                const ptrdiff_t below = stack[depth - 1];
-                const ptrdiff_t end = grammar::ChainEnds[below][column];
-                state = end != 0 ? end : grammar::Gotos[below][r.lhs];
-                step = grammar::Steps[state][column];
+        ptrdiff_t step;
+        while (__builtin_expect((step = table[state + column]) <= 0, 0)) {
+            const ptrdiff_t index = -step;  // Rules[0] the rejection, Rules[r + 1] rule r
+            const grammar::Rule& r = grammar::Rules[index];
+            // Renamings change nothing but the state above the one below them: skip to where
+            // they end where the table knows it, else take this one alone. A traced parse shows
+            // each of them, and on a full stack the first of them reports the overflow.
+            if (!Traced && r.renames && depth < StateStackSize) {
+                const int16_t* const below = table + stack[depth - 1];
+                const ptrdiff_t end = below[grammar::ChainColumn + column];
+                state = end != 0 ? end : below[grammar::GotoColumn + r.lhs];
                 continue;
             }
-            if (Traced) *trace << "reduce " << rule << ": " << r.text << "\n";
-            if (r.action >= 0) {
-                if (int result = grammar::Actions[r.action](run, r.argument)) {
-                    run.Error(result);
-                    return Rejected;
-                }
-                if (run.NumErrors != errorsBefore) return Rejected;
+            if (index <= 1) {
+                if (index == 1) return Accepted;  // rule 0
+                if (Traced) *trace << "syntax error at " << TokenName(token) << "\n";
+                run.Error(SyntaxError);
+                return Rejected;
+            }
+            const ptrdiff_t rule = index - 1;
+            if (Traced) *trace << "reduce " << rule << ": " << grammar::RuleTexts[rule] << "\n";
+            switch (r.action) {
+                case -1:
+                    break;
+                // The grammar's own actions only record what was recognised: they cannot fail.
+                case GrammarAction::Mark:
+                    Mark(run, r.argument);
+                    break;
+                case GrammarAction::SetSize:
+                    SetSize(run, r.argument);
+                    break;
+                default:
+                    if (int result = grammar::Actions[r.action](run, r.argument)) {
+                        run.Error(result);
+                        return Rejected;
+                    }
+                    if (run.NumErrors != errorsBefore) return Rejected;
             }
             if (depth == StateStackSize) {
                 run.Error(StackOverflow);
                 return Rejected;
             }
             stack[depth] = state;
-            depth += 1 - r.length;
-            state = grammar::Gotos[stack[depth - 1]][r.lhs];
-            step = grammar::Steps[state][column];
-        }
-        if (step == 0) {
-            if (Traced) *trace << "syntax error at " << TokenName(token) << "\n";
-            run.Error(SyntaxError);
-            return Rejected;
+            depth += r.growth;
+            state = table[stack[depth - 1] + grammar::GotoColumn + r.lhs];
         }
         if (depth == StateStackSize) {
             run.Error(StackOverflow);
@@ -94,18 +117,6 @@ ParseStatus Parse(Run& run) {
 ParseStatus Parser(Run& run) {
     run.Grammar.SizeFlag = 0;  // a size prefix belongs to its own statement
     return run.Grammar.ParseTrace ? Parse<true>(run) : Parse<false>(run);
-}
-
-// The operand form the grammar recognised, for the keyword's action.
-int Mark(Run& run, int arg) {
-    run.Grammar.Marker = arg;
-    return NoError;
-}
-
-// The operand's size prefix: -1 "<", 1 ">", 0 none.
-int SetSize(Run& run, int arg) {
-    run.Grammar.SizeFlag = arg;
-    return NoError;
 }
 
 }  // namespace qorv

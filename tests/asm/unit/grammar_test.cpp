@@ -64,7 +64,7 @@ TEST(GrammarTables, HaveTheOriginalShape) {
     auto reduces = [](int step) { return step < 0 ? -1 - step : -1; };
     int statesWithTwoRules = 0;
     for (int s = 0; s < grammar::StateCount; ++s) {
-        const int16_t* row = grammar::Steps[s];
+        const int16_t* row = grammar::Table + s * grammar::RowSize;
         bool two = false;
         for (int t = 0; t < grammar::StepColumns; ++t)
             for (int u = 0; u < t; ++u)
@@ -189,6 +189,13 @@ TEST(Parser, UntracedParseEndsAsTheTracedOne) {
             statements.emplace_back(T_START_EXPRESSION, text);
         statements.emplace_back(T_START_ADDRESS, "(" + open + "1" + close + "),y");
         statements.emplace_back(T_START_BYTELIST, "1,\"s\"," + open + "2" + close + ",'x'");
+    }
+    // Each precedence level ending a chain of renamings, before each kind of token.
+    for (const char* text : {"1+2<<3|4&&5||6", "1*2+3=4!=5", "ptr|2^3&4<5>=6", "lo ptr*2+1,x", "1||2&&3|4^5&6",
+                             "ptr%3-1<=2>>1", "!1*-2/~3", "1 2", "1+2 3", "1+", "ptr,x+1"}) {
+        statements.emplace_back(T_START_EXPRESSION, text);
+        statements.emplace_back(T_START_ADDRESS, text);
+        statements.emplace_back(T_START_BYTELIST, text);
     }
     statements.emplace_back(T_START_BYTELIST, "'A'+1,\"bc\",3");
     statements.emplace_back(T_START_CMAP, "65,'abc',1");
