@@ -57,15 +57,51 @@ int strcmpxyz(std::string_view a, std::string_view b) {
 
 namespace {
 
-// FNV-1a over the collation ranks, so that names which collate equal hash equal.
-uint32_t HashName(std::string_view name) {
-    uint32_t hash = 2166136261u;
-    const auto* p = reinterpret_cast<const uint8_t*>(name.data());
-    size_t left = name.size();
-    // Two characters a turn: half the loop's own work.
-    for (; left >= 2; left -= 2, p += 2) hash = (((hash ^ kRank[p[0]]) * 16777619u) ^ kRank[p[1]]) * 16777619u;
-    if (left != 0) hash = (hash ^ kRank[p[0]]) * 16777619u;
-    return hash;
+// Names that collate equal must hash equal. Only the control characters 0x01 to 0x1F share a
+// rank; a word holding one (no name in a source does) has them counted as 0x01.
+[[gnu::noinline]] uint64_t ControlsAsOne(uint64_t word) {
+    uint64_t same = 0;
+    for (int shift = 0; shift < 64; shift += 8) {
+        const uint64_t c = word >> shift & 0xFF;
+        same |= (c != 0 && c < 0x20 ? 1 : c) << shift;
+    }
+    return same;
+}
+
+uint64_t SameRanks(uint64_t word) {
+    constexpr uint64_t Ones = 0x0101010101010101ull, Highs = 0x8080808080808080ull;
+    // A byte below 0x20 sets its high bit here.
+    return ((word - 0x20 * Ones) & ~word & Highs) == 0 ? word : ControlsAsOne(word);
+}
+
+template <typename Word>
+uint64_t Load(const char* at) {
+    Word word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// Eight characters at a time (a name of four to eight as two overlapping halves, a shorter one
+// by its ranks), mixed by multiplying; the last step brings the high bits, where the last
+// characters went, down to the bits the slot is taken from.
+inline uint32_t HashName(std::string_view name) {
+    constexpr uint64_t Mix = 0x9E3779B97F4A7C15ull;
+    const char* p = name.data();
+    const size_t size = name.size();
+    uint64_t hash = (size + 1) * Mix;
+    if (size > 8) {
+        for (size_t at = 0; at + 8 < size; at += 8) hash = (hash ^ SameRanks(Load<uint64_t>(p + at))) * Mix;
+        hash = (hash ^ SameRanks(Load<uint64_t>(p + size - 8))) * Mix;
+    } else if (size >= 4) {
+        hash = (hash ^ SameRanks(Load<uint32_t>(p) | Load<uint32_t>(p + size - 4) << 32)) * Mix;
+    } else {
+        uint64_t ranks = 0;
+        for (size_t i = 0; i < size; ++i) ranks |= static_cast<uint64_t>(kRank[static_cast<uint8_t>(p[i])]) << (8 * i);
+        hash = (hash ^ ranks) * Mix;
+    }
+    hash ^= hash >> 32;
+    hash *= Mix;
+    return static_cast<uint32_t>(hash >> 32);
 }
 
 // Eight (or four) characters at a time; the first byte that differs decides, unless both are
