@@ -143,6 +143,7 @@ SymbolTree::SymbolTree() : slots(InitialSlots, 0) {}
 SymbolTree::~SymbolTree() = default;
 
 void SymbolTree::Clear() {
+    if (count == 0) return;  // as new: the run clears the table it has just made
     slots.assign(InitialSlots, 0);
     blocks.clear();
     arena.clear();
@@ -181,7 +182,7 @@ void SymbolTree::StoreName(SymbolNode& node, std::string_view name) {
     const size_t size = name.size() + (isLong ? sizeof(size_t) : 0);
     if (arenaSize - arenaUsed < size) {
         arenaSize = std::max(ArenaChunk, size);
-        arena.push_back(std::make_unique<char[]>(arenaSize));
+        arena.push_back(std::unique_ptr<char[]>(new char[arenaSize]));  // no need to zero it first
         arenaUsed = 0;
     }
     char* text = arena.back().get() + arenaUsed;
