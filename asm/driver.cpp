@@ -8,6 +8,7 @@
 #include <iterator>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "65/cpu65.h"
@@ -142,7 +143,7 @@ bool Run::ReadOptions(const std::vector<std::string>& args) {
     Opt.binFileName.clear();
     Symbols.Clear();
     bool haveSource = false;
-    auto appendPath = [this](const std::string& entry) {
+    auto appendPath = [this](std::string_view entry) {
         if (Opt.includePath.size() > 1) Opt.includePath += ';';
         Opt.includePath += entry;
     };
@@ -169,7 +170,8 @@ bool Run::ReadOptions(const std::vector<std::string>& args) {
             continue;
         }
         for (size_t i = 1; i < arg.size(); ++i) {
-            const std::string rest = arg.substr(i + 1);
+            // A view, not a copy: a cluster of letters is read in one pass however long it is.
+            const std::string_view rest = std::string_view(arg).substr(i + 1);
             switch (arg[i]) {
                 case 'D':
                 case 'd': {
@@ -179,10 +181,10 @@ bool Run::ReadOptions(const std::vector<std::string>& args) {
                         break;
                     }
                     size_t eq = rest.find('=');
-                    std::string name = rest.substr(0, eq);
+                    std::string name(rest.substr(0, eq));
                     long value = 1;
                     if (eq != std::string::npos) {
-                        const char* text = rest.c_str() + eq + 1;
+                        const char* text = rest.data() + eq + 1;  // rest ends where arg does
                         char* end = nullptr;
                         value = std::strtol(text, &end, 0);
                         if (end == text) break;  // no number: nothing defined
