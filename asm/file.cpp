@@ -322,25 +322,13 @@ ReadStatus SourceInput::ReadLine() {
             const int ending = at[length] == '\n' ? 1 : at[length] == '\r' && at[length + 1] == '\n' ? 2 : 0;
             if (ending == 0) break;
             frame.position += static_cast<size_t>(length + ending);
-            LineBuffer[length] = '\n';
-            LineBuffer[length + 1] = '\0';
-                    if (!frame.midLine) {
-                ++frame.line;
-                ++totalCount;
-            }
-            frame.midLine = false;
-            if (run.Opt.Listing > 0 || !run.Opt.Quiet) return AnnounceLine();
+            DeliverLine(frame, length, false);
+            if (!run.Opt.Quiet) ShowProgress();  // no call on a quiet run's plain lines
             return LineRead;
         }
     }
 #endif
     return ReadFileLine(frame);
-}
-
-ReadStatus SourceInput::AnnounceLine() {
-    if (run.Opt.Listing > 0) run.List.SetNeedListing();
-    ShowProgress();
-    return LineRead;
 }
 
 // Any line of a file: cut, with control characters to drop, or the file's last. Like

@@ -123,8 +123,6 @@ private:
     // The empty line left where a file or expansion ended.
     void EndedLine();
     void ShowProgress();
-    // A line was read: marks it for the listing and shows the progress; LineRead.
-    ReadStatus AnnounceLine();
     // Closes everything above the main file once the nesting limit was reached.
     void AbandonNesting();
 

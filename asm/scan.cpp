@@ -77,35 +77,26 @@ static_assert(KeywordIndex<8>::Valid(kKeywordCount, KeywordName), "the scanner k
 constexpr KeywordIndex<8> kKeywords(kKeywordCount, KeywordName);
 static_assert(kKeywords.LongestProbe() == 1, "a name costs one compare");
 
-// A longer name is no scanner keyword, so it is not looked up.
-constexpr size_t LongestKeyword() {
-    size_t longest = 0;
-    for (int i = 0; i < kKeywordCount; ++i) {
-        size_t n = 0;
-        while (KeywordName(i)[n] != 0) ++n;
-        if (n > longest) longest = n;
-    }
-    return longest;
-}
-constexpr size_t kLongestKeyword = LongestKeyword();
-static_assert(kLongestKeyword <= MaxKeywordLength, "a scanner keyword has a keyword key");
-
 // "a", "hi", "lo", "x" and "y" are operand words; the other keywords only matter in structures.
 constexpr bool IsOperandWord(int code) {
     return code == T_A || code == T_HI || code == T_LO || code == T_X || code == T_Y;
 }
 
-constexpr size_t LongestOperandWord() {
+// The length of the longest scanner keyword, or of the longest operand word: a longer name is
+// none, so it is not looked up.
+constexpr size_t LongestKeyword(bool operandWordsOnly) {
     size_t longest = 0;
     for (int i = 0; i < kKeywordCount; ++i) {
-        if (!IsOperandWord(kFirstKeyword + i)) continue;
+        if (operandWordsOnly && !IsOperandWord(kFirstKeyword + i)) continue;
         size_t n = 0;
         while (KeywordName(i)[n] != 0) ++n;
         if (n > longest) longest = n;
     }
     return longest;
 }
-constexpr size_t kLongestOperandWord = LongestOperandWord();
+constexpr size_t kLongestKeyword = LongestKeyword(false);
+constexpr size_t kLongestOperandWord = LongestKeyword(true);
+static_assert(kLongestKeyword <= MaxKeywordLength, "a scanner keyword has a keyword key");
 
 // An operator character: its own token, or a two-character token when the next character is
 // `next1` (tried first) or `next2`. `plain` is the token of a character that neither pairs nor

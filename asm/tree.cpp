@@ -104,7 +104,7 @@ inline uint32_t HashName(std::string_view name) {
     return static_cast<uint32_t>(hash >> 32);
 }
 
-// Eight (or four) characters at a time; the first byte that differs decides, unless both are
+// Eight (or four, or one) characters at a time; the first byte that differs decides, unless both are
 // control characters, which share a rank: then the collation compares the names.
 template <typename Word>
 bool SameWords(const char* a, const char* b, size_t size) {
@@ -132,9 +132,7 @@ bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     if (a.size() >= 8) return SameWords<uint64_t>(a.data(), b.data(), a.size());
     if (a.size() >= 4) return SameWords<uint32_t>(a.data(), b.data(), a.size());
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i]) return kRank[static_cast<uint8_t>(a[i])] == kRank[static_cast<uint8_t>(b[i])] && strcmpxyz(a, b) == 0;
-    return true;
+    return SameWords<uint8_t>(a.data(), b.data(), a.size());
 }
 
 }  // namespace
