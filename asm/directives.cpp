@@ -66,6 +66,9 @@ int Equate(Run& run, int kind) {
     const bool known = operand.kind == KIND_NUMBER;
     run.Line.HasLabel = 1;
     run.Line.LabelValue = value;
+    // A constant recalled from pass 1 was defined there with this value from this line, and a
+    // fixed label never changes once defined: its pass-2 check cannot fail.
+    if (kind == FixedValue && run.Grammar.Recalled) return NoError;
     int result = run.SetIdentifier(run.Line.Label, value, kind == FixedValue ? SYM_LABEL : SYM_SET, Constant);
     // A set value from a forward reference is no known 0: code sized on it in pass 1 would be cut
     // to zero page, and pass 2 would repeat that size with the final address.

@@ -355,6 +355,7 @@ void Run::PassTwo(bool listedInPassOne) {
     Conditions.Reset();
     NumErrors = 0;
     if (Opt.NoOpt == -1) Opt.NoOpt = 0;
+    Memo.StartSecondPass();
     RunPass();
 }
 
@@ -421,6 +422,10 @@ int Run::Main(const std::vector<std::string>& args) {
 
 int RunQorv(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     Run run(out, err);
+    return RunQorv(run, args);
+}
+
+int RunQorv(Run& run, const std::vector<std::string>& args) {
     try {
         return run.Main(args);
     } catch (const RunExit& end) {

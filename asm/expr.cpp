@@ -21,7 +21,10 @@ int ValueStack::Push(EntryKind kind, int32_t value, std::string_view text) {
 }
 
 // primary -> * | $
-int PushLocation(Run& run, int) { return run.DataStack.Push(KIND_NUMBER, run.LocationCounter); }
+int PushLocation(Run& run, int) {
+    run.Grammar.Volatile = true;
+    return run.DataStack.Push(KIND_NUMBER, run.LocationCounter);
+}
 
 // primary -> <string>: a character constant of 0, 1, 2 or 4 characters
 int MakeNumber(Run& run, int) {

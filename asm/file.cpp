@@ -283,6 +283,7 @@ void SourceInput::ShowProgress() {
 ReadStatus SourceInput::DeliverLine(SourceFrame& frame, int length, bool cut) {
     LineBuffer[length] = '\n';
     LineBuffer[length + 1] = '\0';
+    wholeLine = !frame.midLine && !cut;
     if (!frame.midLine) {
         ++frame.line;
         if (frame.FileIndex >= 0) ++totalCount;

@@ -54,6 +54,9 @@ public:
     int CurrentFile() const;       // the innermost file's number in order of opening
     const std::string& CurrentFileName() const;  // the innermost file's name
     uint32_t TotalCount() const { return totalCount; }  // line ends read from files this pass
+    // The main file's line while it is the only frame and LineBuffer holds the whole line
+    // (no part of a cut one); -1 otherwise.
+    int32_t WholeMainLine() const { return FileStack.size() == 1 && wholeLine ? FileStack.front().line : -1; }
 
     static int FileExists(const std::string& name);
     int IncludeSearch(const std::string& name);  // the include directive's file search
@@ -131,6 +134,7 @@ private:
     int FileCounter = 0;                 // the FileIndex of the next file opened
     int32_t macroID = 1;                 // the number of the next expansion
     uint32_t totalCount = 0;             // TotalCount
+    bool wholeLine = false;              // LineBuffer holds a whole line, not a part of a cut one
     // The main file's content as pass 1 read it, kept for pass 2.
     std::shared_ptr<const char> mainText;
     size_t mainSize = 0;

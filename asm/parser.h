@@ -16,6 +16,10 @@ struct GrammarState {
     int Marker = 0;    // the operand form or alternative (OperandForm, OperandCount); kept
                        // until the next Mark
     int SizeFlag = 0;  // the operand's size prefix (SizePrefix), cleared by every parse
+    // The operand read something pass 2 may see otherwise: a name that is no fixed label, or
+    // the location counter.
+    bool Volatile = false;
+    bool Recalled = false;  // the operand came from pass 1's record (memo.h), not from a parse
     std::ostream* ParseTrace = nullptr;  // when set, Parser writes each shift and reduction here
 };
 

@@ -39,6 +39,49 @@ int FirstToken(Run& run) {
 // Reads the rest of a line that is not assembled; false when the input ended first.
 bool SkipLine(Run& run) { return run.Scan.SkipLine() != T_END_OF_INPUT; }
 
+// The operand field of a statement whose keyword has a grammar start: parsed, or in pass 2
+// taken from what pass 1 recorded for the same place in the main file (memo.h). Only a whole
+// line of the main file is recorded, outside conditionals and structures.
+ParseStatus Operands(Run& run, const KeywordEntry& entry) {
+    const int32_t line = run.Input.WholeMainLine();
+    const ptrdiff_t at = run.Scan.Rest() - run.Input.LineBuffer;
+    const auto column = static_cast<uint8_t>(at);
+    const bool recordable = run.Memo.Enabled && line >= 0 && at >= 0 && at < static_cast<ptrdiff_t>(sizeof run.Input.LineBuffer) &&
+                            !entry.conditional && !run.Structure.Busy();
+    if (run.Pass != FirstPass) {
+        if (recordable) {
+            if (const OperandMemo::Entry* memo = run.Memo.Find(static_cast<uint32_t>(line), column)) {
+                run.DataStack.Push(KIND_NUMBER, memo->value);
+                run.Grammar.Marker = memo->marker;
+                run.Grammar.SizeFlag = memo->size;
+                run.Grammar.Recalled = true;
+                run.Scan.EndStatement();
+                return Accepted;
+            }
+        }
+        run.Grammar.Recalled = false;
+        run.Scan.Feed(entry.start);
+        return Parser(run);
+    }
+    run.Scan.Feed(entry.start);
+    if (!recordable) return Parser(run);
+    // A parse that marks no form leaves the last statement's Marker: such a parse is not
+    // recorded, as the marker it leaves in pass 2 may differ.
+    const int marker = run.Grammar.Marker;
+    constexpr int Unmarked = -1;
+    run.Grammar.Marker = Unmarked;
+    run.Grammar.Volatile = false;
+    const uint32_t errors = run.NumErrors;
+    const ParseStatus status = Parser(run);
+    if (run.Grammar.Marker == Unmarked) {
+        run.Grammar.Marker = marker;
+    } else if (status == Accepted && !run.Grammar.Volatile && run.NumErrors == errors && run.DataStack.Size() == 1 &&
+               run.DataStack[0].kind == KIND_NUMBER) {
+        run.Memo.Record(static_cast<uint32_t>(line), column, run.Grammar.Marker, run.Grammar.SizeFlag, run.DataStack[0].value);
+    }
+    return status;
+}
+
 // [label[:]] mnemonic operands | macro-name arguments | label[:] | label[:] = expression
 Next Statement(Run& run, int token) {
     if (IsLineEnd(token)) return Next::List;
@@ -99,7 +142,6 @@ Next Statement(Run& run, int token) {
         run.Error(LabelMustBePresent);
         return Next::List;
     }
-    run.Scan.Feed(entry->start);
     if (entry->start == T_START_STRUCT) run.Structure.SetBusy(true);
     run.Line.specialIfMode = entry->conditional;
     if (entry->cycles != 0) {
@@ -110,7 +152,7 @@ Next Statement(Run& run, int token) {
         }
         run.Line.Cycles = entry->cycles;
     }
-    if (entry->start == NoGrammarStart || Parser(run) == Accepted) {
+    if (entry->start == NoGrammarStart || Operands(run, *entry) == Accepted) {
         int result = entry->action(run, entry->argument);
         if (result != NoError) {
             if (run.ByteCount == 0) run.Line.Cycles = 0;

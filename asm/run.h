@@ -26,6 +26,7 @@
 #include "grammar_codes.h"
 #include "input.h"
 #include "listing.h"
+#include "memo.h"
 #include "memory.h"
 #include "options.h"
 #include "qparser.h"
@@ -188,6 +189,7 @@ public:
 
     // ---- Statement grammar (parser.h, parser.cpp; the keyword table: 65/table65.cpp) ----
     GrammarState Grammar;
+    OperandMemo Memo;  // operands pass 2 takes from pass 1
     // The row of LookupTable named name, compared as CompareFunction does (case-insensitively
     // with -i); the assignment row for name == nullptr; null for any other name.
     const KeywordEntry* FindKeyword(const char* name) const;
@@ -232,5 +234,7 @@ private:
 // Runs the command-line program in-process with the given arguments (without the program
 // name) and returns its exit status.
 int RunQorv(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// The same on a run the caller made (and may have set up).
+int RunQorv(Run& run, const std::vector<std::string>& args);
 
 }  // namespace qorv

@@ -431,6 +431,7 @@ int TokenScanner::NameValue(size_t length) {
     if (run.Structure.Busy()) return PushToken(T_IDENTIFIER, name);
     int32_t value;
     const int type = run.GetIdentifier(name, value);
+    if (type != SYM_LABEL) run.Grammar.Volatile = true;
     if (type == SYM_UNDEFINED) {
         if (run.Pass != FirstPass) {
             // A set value from a forward reference used above its definition has no value here

@@ -55,6 +55,12 @@ public:
         input = "";
         stateMachine = 0;
     }
+    // Leaves the line as a parse of its whole operand field leaves it: used up, its end reported.
+    void EndStatement() {
+        input = "";
+        stateMachine = 0;
+        lastToken = EndOfLine();
+    }
     // Reads the rest of a line that is not assembled as Scanner(1) calls up to its end would,
     // each followed by clearing the value stack, without looking at its tokens: returns the
     // line end's code, or T_END_OF_INPUT when the input ended first. Identifier(), KeywordKey()

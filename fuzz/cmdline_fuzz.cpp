@@ -31,7 +31,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> args;
     if (!fuzz::SplitArgs(std::string_view(reinterpret_cast<const char*>(data), size), args)) return -1;
-    if (!fuzz::WriteFiles(Fixture)) return -1;
-    fuzz::Assemble(args);
+    if (!fuzz::Assemble(args, Fixture)) return -1;
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "run.h"
@@ -33,6 +34,21 @@ bool SafeName(const std::string& name) {
     return true;
 }
 
+bool WriteFiles(const Files& files) {
+    for (const auto& [name, content] : files)
+        if (!SafeName(name)) return false;
+    std::error_code ec;
+    // The run may have changed permissions or left folders; start from an empty folder.
+    for (const auto& entry : fs::directory_iterator(scratch, ec)) fs::remove_all(entry.path(), ec);
+    for (const auto& [name, content] : files) {
+        fs::path path = scratch / name;
+        if (name.find('/') != std::string::npos) fs::create_directories(path.parent_path(), ec);
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    }
+    return true;
+}
+
 }  // namespace
 
 void EnterScratch() {
@@ -49,20 +65,6 @@ void EnterScratch() {
     });
 }
 
-bool WriteFiles(const Files& files) {
-    for (const auto& [name, content] : files)
-        if (!SafeName(name)) return false;
-    std::error_code ec;
-    // The run may have changed permissions or left folders; start from an empty folder.
-    for (const auto& entry : fs::directory_iterator(scratch, ec)) fs::remove_all(entry.path(), ec);
-    for (const auto& [name, content] : files) {
-        fs::path path = scratch / name;
-        if (name.find('/') != std::string::npos) fs::create_directories(path.parent_path(), ec);
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    }
-    return true;
-}
 
 bool SplitArgs(std::string_view text, std::vector<std::string>& args) {
     size_t start = 0;
@@ -77,13 +79,45 @@ bool SplitArgs(std::string_view text, std::vector<std::string>& args) {
     return args.size() <= 32;
 }
 
-void Assemble(const std::vector<std::string>& args) {
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out, err;
+    std::map<std::string, std::string> files;  // every file in the folder after the run
+    bool operator==(const Outcome& other) const {
+        return status == other.status && out == other.out && err == other.err && files == other.files;
+    }
+};
+
+Outcome RunOnce(const std::vector<std::string>& args, bool recall) {
     std::ostringstream out, err;
-    int status = qorv::RunQorv(args, out, err);
-    switch (status) {
+    qorv::Run run(out, err);
+    run.Memo.Enabled = recall;
+    Outcome outcome{qorv::RunQorv(run, args), out.str(), err.str(), {}};
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(scratch, ec)) {
+        if (!entry.is_regular_file(ec)) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream content;
+        content << in.rdbuf();
+        outcome.files[entry.path().string()] = content.str();
+    }
+    return outcome;
+}
+
+}  // namespace
+
+bool Assemble(const std::vector<std::string>& args, const Files& files) {
+    if (!WriteFiles(files)) return false;
+    const Outcome recalled = RunOnce(args, true);
+    switch (recalled.status) {
         case 0: case 1: case 2: case 3: case 4: case 127: break;
         default: __builtin_trap();
     }
+    WriteFiles(files);
+    if (!(RunOnce(args, false) == recalled)) __builtin_trap();
+    return true;
 }
 
 bool ParseBundle(std::string_view data, std::vector<std::string>& args, Files& files) {

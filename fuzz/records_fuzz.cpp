@@ -21,9 +21,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string records(reinterpret_cast<const char*>(data), size);
-    if (!fuzz::WriteFiles({{"main.asm", MainSource}, {"data.s19", records}, {"data.hex", records}})) return -1;
     // The last byte picks the output format, so each record writer sees what the readers produced.
     const char* format = size > 0 && (data[size - 1] & 1) ? "-s1" : "-s2";
-    fuzz::Assemble({format, "main.asm"});
+    if (!fuzz::Assemble({format, "main.asm"}, {{"main.asm", MainSource}, {"data.s19", records}, {"data.hex", records}}))
+        return -1;
     return 0;
 }

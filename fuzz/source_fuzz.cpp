@@ -11,7 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> args;
     fuzz::Files files;
     if (!fuzz::ParseBundle(std::string_view(reinterpret_cast<const char*>(data), size), args, files)) return -1;
-    if (!fuzz::WriteFiles(files)) return -1;
-    fuzz::Assemble(args);
+    if (!fuzz::Assemble(args, files)) return -1;
     return 0;
 }

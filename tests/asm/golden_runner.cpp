@@ -139,7 +139,7 @@ void ShowDifference(const std::string& what, const std::string& expected, const 
 // Writes the input files into a fresh folder, runs the assembler there with args and checks the
 // expectations; returns the number of mismatches.
 int RunCase(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& env,
-            const std::vector<Section>& sections) {
+            const std::vector<Section>& sections, bool recall) {
     char tmpl[] = "/tmp/qorv-case-XXXXXX";
     if (!mkdtemp(tmpl)) {
         std::perror("mkdtemp");
@@ -166,7 +166,9 @@ int RunCase(const std::vector<std::string>& args, const std::vector<std::pair<st
     std::ostringstream out, err;
     int status;
     try {
-        status = qorv::RunQorv(args, out, err);
+        qorv::Run run(out, err);
+        run.Memo.Enabled = recall;
+        status = qorv::RunQorv(run, args);
     } catch (const std::exception& e) {
         std::cout << "the run threw: " << e.what() << "\n";
         status = -1000;
@@ -293,14 +295,18 @@ int main(int argc, char** argv) {
     if (commandLines.empty()) commandLines.push_back({"main.asm"});
 
     int failures = 0;
+    // Each command line runs twice: as the assembler runs, with pass 2 recalling the operands
+    // pass 1 recorded, and with every operand parsed in both passes. Both must meet the case.
     for (const auto& args : commandLines) {
-        int mismatches = RunCase(args, env, sections);
-        if (mismatches != 0) {
-            std::cout << "with args:";
-            for (const std::string& arg : args) std::cout << " [" << arg << "]";
-            std::cout << "\n";
+        for (bool recall : {true, false}) {
+            int mismatches = RunCase(args, env, sections, recall);
+            if (mismatches != 0) {
+                std::cout << "with args:";
+                for (const std::string& arg : args) std::cout << " [" << arg << "]";
+                std::cout << (recall ? "\n" : " (operands parsed in both passes)\n");
+            }
+            failures += mismatches;
         }
-        failures += mismatches;
     }
     return failures == 0 ? 0 : 1;
 }
