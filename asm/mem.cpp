@@ -3,28 +3,54 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <string>
+#include <sys/mman.h>
+#include <vector>
 
 #include "directives.h"
 #include "run.h"
 
 namespace qorv {
 
+namespace {
+
+constexpr size_t ImageSize = 65536, UsedMapSize = ImageSize / 8;
+
+}  // namespace
+
+MemoryImage::~MemoryImage() {
+    if (bytes) ::munmap(bytes, ImageSize + UsedMapSize);
+}
+
 int MemoryImage::Startup(int fill) {
-    try {
-        MemoryBytes.assign(65536, 0);
-        UsedMap.assign(8192, 0);
-    } catch (const std::bad_alloc&) {
-        return NoMemory;
+    if (!bytes) {
+        void* area = ::mmap(nullptr, ImageSize + UsedMapSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (area == MAP_FAILED) return NoMemory;
+        bytes = static_cast<uint8_t*>(area);
+        used = bytes + ImageSize;
+    } else {
+        std::memset(bytes, 0, ImageSize + UsedMapSize);
     }
-    // The fill pattern is a little-endian 16-bit word, copied over the image in doubling blocks.
-    uint8_t* const bytes = MemoryBytes.data();
-    bytes[0] = static_cast<uint8_t>(fill & 0xFF);
-    bytes[1] = static_cast<uint8_t>((fill >> 8) & 0xFF);
-    for (size_t done = 2; done < MemoryBytes.size(); done *= 2)
-        std::memcpy(bytes + done, bytes, std::min(done, MemoryBytes.size() - done));
+    pattern[0] = static_cast<uint8_t>(fill & 0xFF);
+    pattern[1] = static_cast<uint8_t>((fill >> 8) & 0xFF);
     return NoError;
+}
+
+std::vector<uint8_t> MemoryImage::Bytes(uint16_t address, size_t count) const {
+    std::vector<uint8_t> out(count);
+    const uint8_t* from = bytes + address;
+    // Eight bytes at a time against the pattern as it lies from the first address on.
+    const uint8_t first = pattern[address & 1], second = pattern[~address & 1];
+    const uint64_t fill = 0x0001000100010001ull * first | 0x0100010001000100ull * second;
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, from + i, sizeof word);
+        word ^= fill;
+        std::memcpy(out.data() + i, &word, sizeof word);
+    }
+    for (; i < count; ++i) out[i] = from[i] ^ (i % 2 ? second : first);
+    return out;
 }
 
 bool MemoryImage::AnyUsed(int32_t first, int32_t count) const {
@@ -33,15 +59,22 @@ bool MemoryImage::AnyUsed(int32_t first, int32_t count) const {
     return false;
 }
 
-// Whole bytes of the used map at a time: an image is mostly unused.
+// Eight bytes of the used map at a time, then single bytes: an image is mostly unused.
 bool MemoryImage::UsedRange(int32_t end, int32_t& low, int32_t& high) const {
-    const int32_t bytes = (end + 7) / 8;
+    const auto empty8 = [this](int32_t at) {
+        uint64_t word;
+        std::memcpy(&word, used + at, sizeof word);
+        return word == 0;
+    };
+    const int32_t mapBytes = (end + 7) / 8;
     int32_t first = 0;
-    while (first < bytes && UsedMap[first] == 0) ++first;
+    while (first + 8 <= mapBytes && empty8(first)) first += 8;
+    while (first < mapBytes && used[first] == 0) ++first;
     for (low = first * 8; low < end && !IsUsed(static_cast<uint16_t>(low)); ++low) {}
     if (low >= end) return false;
-    int32_t last = bytes - 1;
-    while (UsedMap[last] == 0) --last;
+    int32_t last = mapBytes - 1;
+    while (last >= 7 && empty8(last - 7)) last -= 8;
+    while (used[last] == 0) --last;
     for (high = std::min(last * 8 + 7, end - 1); !IsUsed(static_cast<uint16_t>(high)); --high) {}
     return true;
 }

@@ -9,26 +9,35 @@ namespace qorv {
 
 class MemoryImage {
 public:
-    // Allocates the image filled with the little-endian 16-bit pattern fill, nothing used;
+    MemoryImage() = default;
+    ~MemoryImage();
+    MemoryImage(const MemoryImage&) = delete;
+    MemoryImage& operator=(const MemoryImage&) = delete;
+
+    // Sets up the image filled with the little-endian 16-bit pattern fill, nothing used;
     // NoError, or NoMemory.
     int Startup(int fill);
     // Stores the byte and marks the address used. Inline: every emitted byte comes here.
     void PutByte(uint16_t address, uint8_t byte) {
-        MemoryBytes[address] = byte;
-        UsedMap[address >> 3] |= static_cast<uint8_t>(1u << (address & 7));
+        bytes[address] = byte ^ pattern[address & 1];
+        used[address >> 3] |= static_cast<uint8_t>(1u << (address & 7));
     }
-    uint8_t GetByte(uint16_t address) const { return MemoryBytes[address]; }
+    uint8_t GetByte(uint16_t address) const { return bytes[address] ^ pattern[address & 1]; }
     // Written in this run (either pass).
-    bool IsUsed(uint16_t address) const { return (UsedMap[address >> 3] >> (address & 7)) & 1u; }
+    bool IsUsed(uint16_t address) const { return (used[address >> 3] >> (address & 7)) & 1u; }
     bool AnyUsed(int32_t first, int32_t count) const;
     // The lowest and highest used address below end (at most 65536); false when none is.
     bool UsedRange(int32_t end, int32_t& low, int32_t& high) const;
-    // The bytes from address on, for the output writers.
-    const uint8_t* Bytes(uint16_t address) const { return MemoryBytes.data() + address; }
+    // The count bytes from address on (address + count at most 65536), for the output writers.
+    std::vector<uint8_t> Bytes(uint16_t address, size_t count) const;
 
 private:
-    std::vector<uint8_t> MemoryBytes;  // 65536 bytes
-    std::vector<uint8_t> UsedMap;      // 8192 bytes, one bit per address
+    // Each byte is kept XORed with the fill pattern's byte for its address, so memory the
+    // system hands out zeroed already reads as filled: the 72 KB take only the pages a program
+    // touches, and starting a run writes none of them.
+    uint8_t* bytes = nullptr;  // 65536 bytes, then the used map
+    uint8_t* used = nullptr;   // 8192 bytes, one bit per address
+    uint8_t pattern[2] = {};
 };
 
 }  // namespace qorv

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "outfile.h"
 #include "run.h"
@@ -62,8 +63,8 @@ void WriteBinary(Run& run, const std::string& name, int format, int32_t end) {
             OutputFile file;
             if (!file.Open(name)) run.CantCreate(name);
             if (run.Opt.Verbose) run.Out << "Writing " << FormatNames[BinaryFormat] << " file \"" << name << "\".\n";
-            const auto* bytes = reinterpret_cast<const char*>(run.Memory.Bytes(static_cast<uint16_t>(low)));
-            file.Write(bytes, static_cast<size_t>(high - low + 1));
+            const std::vector<uint8_t> bytes = run.Memory.Bytes(static_cast<uint16_t>(low), static_cast<size_t>(high - low + 1));
+            file.Write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
             if (!file.Close()) run.CantCreate(name);
         }
         if (run.Opt.Verbose) run.Out << report << start;

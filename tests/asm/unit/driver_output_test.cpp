@@ -53,6 +53,22 @@ TEST_F(MemoryTest, FillPatterns) {
     EXPECT_EQ(At(run, 0x1234), Unused(0x00));
 }
 
+// A pattern of two different bytes lies little-endian from address 0: the writers' copy holds
+// it around the bytes written, whichever address the copy starts at and however long it is.
+TEST_F(MemoryTest, TwoBytePatternAroundWrittenBytes) {
+    ASSERT_EQ(run.Memory.Startup(0xBBAA), NoError);
+    EXPECT_EQ(At(run, 0x1000), Unused(0xAA));
+    EXPECT_EQ(At(run, 0x1001), Unused(0xBB));
+    Statement(0x1003, {0x01, 0x02});
+    EXPECT_EQ(At(run, 0x1003), Used(0x01));
+    // Odd and even first addresses, whole blocks of eight and a rest.
+    EXPECT_EQ(run.Memory.Bytes(0x1001, 13), (std::vector<uint8_t>{0xBB, 0xAA, 0x01, 0x02, 0xBB, 0xAA, 0xBB, 0xAA, 0xBB,
+                                                                  0xAA, 0xBB, 0xAA, 0xBB}));
+    EXPECT_EQ(run.Memory.Bytes(0x1002, 12), (std::vector<uint8_t>{0xAA, 0x01, 0x02, 0xBB, 0xAA, 0xBB, 0xAA, 0xBB, 0xAA,
+                                                                  0xBB, 0xAA, 0xBB}));
+    EXPECT_EQ(run.Memory.Bytes(0xFFFE, 2), (std::vector<uint8_t>{0xAA, 0xBB}));
+}
+
 TEST_F(MemoryTest, EmissionOrderAndWrap) {
     Statement(0xFFFF, {0xA9, 0x01, 0x02});
     EXPECT_EQ(At(run, 0xFFFF), Used(0xA9));
