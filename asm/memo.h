@@ -5,6 +5,7 @@
 // the keyword's action then runs on it as on a parsed operand.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -15,33 +16,63 @@ public:
     // Off, every operand is parsed in both passes: the tests compare both ways.
     bool Enabled = true;
 
-    struct Entry {
-        uint32_t line;    // the main file's line
-        uint8_t column;   // where the operand field began in it
-        uint8_t marker;   // Grammar.Marker after the parse
-        int8_t size;      // Grammar.SizeFlag after the parse
-        int32_t value;    // the one number the parse left
-    };
+    // At most this many records, 8 bytes each: past them a program's operands are parsed in
+    // both passes, so the memory a run takes stays bounded however long its source is.
+    static constexpr size_t MaxRecords = 32768;
 
-    // Pass 1 records in the order it reads the main file.
+    // Pass 1 records in the order it reads the main file: line, the column where the operand
+    // field began, and the parse's marker, size prefix and value.
     void Record(uint32_t line, uint8_t column, int marker, int size, int32_t value) {
-        entries.push_back(Entry{line, column, static_cast<uint8_t>(marker), static_cast<int8_t>(size), value});
+        if (records.empty()) records.reserve(MaxRecords);  // never moved, never more
+        uint32_t step = line - lastLine;
+        while (step > MaxStep && records.size() < MaxRecords) {
+            records.push_back(Entry{MaxStep, 0, NoRecord, 0, 0});
+            step -= MaxStep;
+        }
+        if (records.size() == MaxRecords) return;
+        records.push_back(Entry{static_cast<uint8_t>(step), column, static_cast<uint8_t>(marker), static_cast<int8_t>(size), value});
+        lastLine = line;
     }
+
+    struct Recalled {
+        int marker, size;
+        int32_t value;
+    };
     // Pass 2 asks in the same order, so one forward walk finds every record; places pass 1
     // recorded that pass 2 does not reach are passed over.
-    const Entry* Find(uint32_t line, uint8_t column) {
-        while (cursor < entries.size() &&
-               (entries[cursor].line < line || (entries[cursor].line == line && entries[cursor].column < column)))
-            ++cursor;
-        if (cursor < entries.size() && entries[cursor].line == line && entries[cursor].column == column)
-            return &entries[cursor++];
-        return nullptr;
+    bool Find(uint32_t line, uint8_t column, Recalled& found) {
+        for (; cursor < records.size(); ++cursor) {
+            const Entry& e = records[cursor];
+            const uint32_t at = cursorLine + e.step;
+            if (at > line || (at == line && e.marker != NoRecord && e.column >= column)) break;
+            cursorLine = at;
+        }
+        if (cursor == records.size()) return false;
+        const Entry& e = records[cursor];
+        if (cursorLine + e.step != line || e.column != column) return false;
+        cursorLine = line;
+        ++cursor;
+        found = Recalled{e.marker, e.size, e.value};
+        return true;
     }
-    void StartSecondPass() { cursor = 0; }
+    void StartSecondPass() {
+        cursor = 0;
+        cursorLine = 0;
+    }
 
 private:
-    std::vector<Entry> entries;
-    size_t cursor = 0;
+    struct Entry {
+        uint8_t step;    // lines after the line of the entry before (or line 0)
+        uint8_t column;
+        uint8_t marker;  // Grammar.Marker after the parse; NoRecord for a step only
+        int8_t size;     // Grammar.SizeFlag after the parse
+        int32_t value;
+    };
+    static constexpr uint8_t MaxStep = 255, NoRecord = 255;
+    std::vector<Entry> records;
+    uint32_t lastLine = 0;   // the line of the last record
+    size_t cursor = 0;       // pass 2: the next entry to look at
+    uint32_t cursorLine = 0; // the line of the entry before it
 };
 
 }  // namespace qorv

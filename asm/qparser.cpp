@@ -50,10 +50,11 @@ ParseStatus Operands(Run& run, const KeywordEntry& entry) {
                             !entry.conditional && !run.Structure.Busy();
     if (run.Pass != FirstPass) {
         if (recordable) {
-            if (const OperandMemo::Entry* memo = run.Memo.Find(static_cast<uint32_t>(line), column)) {
-                run.DataStack.Push(KIND_NUMBER, memo->value);
-                run.Grammar.Marker = memo->marker;
-                run.Grammar.SizeFlag = memo->size;
+            OperandMemo::Recalled memo;
+            if (run.Memo.Find(static_cast<uint32_t>(line), column, memo)) {
+                run.DataStack.Push(KIND_NUMBER, memo.value);
+                run.Grammar.Marker = memo.marker;
+                run.Grammar.SizeFlag = memo.size;
                 run.Grammar.Recalled = true;
                 run.Scan.EndStatement();
                 return Accepted;
