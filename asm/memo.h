@@ -7,7 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace qorv {
 
@@ -23,14 +23,10 @@ public:
     // Pass 1 records in the order it reads the main file: line, the column where the operand
     // field began, and the parse's marker, size prefix and value.
     void Record(uint32_t line, uint8_t column, int marker, int size, int32_t value) {
-        if (records.empty()) records.reserve(MaxRecords);  // never moved, never more
-        uint32_t step = line - lastLine;
-        while (step > MaxStep && records.size() < MaxRecords) {
-            records.push_back(Entry{MaxStep, 0, NoRecord, 0, 0});
-            step -= MaxStep;
-        }
-        if (records.size() == MaxRecords) return;
-        records.push_back(Entry{static_cast<uint8_t>(step), column, static_cast<uint8_t>(marker), static_cast<int8_t>(size), value});
+        if (count == MaxRecords) return;
+        if (line - lastLine > MaxStep && !Step(line)) return;
+        if (!records) records.reset(new Entry[MaxRecords]);  // pages are only taken as records fill them
+        records[count++] = Entry{static_cast<uint8_t>(line - lastLine), column, static_cast<uint8_t>(marker), static_cast<int8_t>(size), value};
         lastLine = line;
     }
 
@@ -41,15 +37,9 @@ public:
     // Pass 2 asks in the same order, so one forward walk finds every record; places pass 1
     // recorded that pass 2 does not reach are passed over.
     bool Find(uint32_t line, uint8_t column, Recalled& found) {
-        for (; cursor < records.size(); ++cursor) {
-            const Entry& e = records[cursor];
-            const uint32_t at = cursorLine + e.step;
-            if (at > line || (at == line && e.marker != NoRecord && e.column >= column)) break;
-            cursorLine = at;
-        }
-        if (cursor == records.size()) return false;
+        if (cursor == count) return false;
         const Entry& e = records[cursor];
-        if (cursorLine + e.step != line || e.column != column) return false;
+        if (cursorLine + e.step != line || e.column != column || e.marker == NoRecord) return Seek(line, column, found);
         cursorLine = line;
         ++cursor;
         found = Recalled{e.marker, e.size, e.value};
@@ -69,10 +59,33 @@ private:
         int32_t value;
     };
     static constexpr uint8_t MaxStep = 255, NoRecord = 255;
-    std::vector<Entry> records;
-    uint32_t lastLine = 0;   // the line of the last record
-    size_t cursor = 0;       // pass 2: the next entry to look at
-    uint32_t cursorLine = 0; // the line of the entry before it
+
+    // Steps of MaxStep lines towards line, as far as the bound allows; false when it was reached.
+    [[gnu::noinline]] bool Step(uint32_t line) {
+        if (!records) records.reset(new Entry[MaxRecords]);
+        for (; line - lastLine > MaxStep; lastLine += MaxStep) {
+            if (count == MaxRecords) return false;
+            records[count++] = Entry{MaxStep, 0, NoRecord, 0, 0};
+        }
+        return count < MaxRecords;
+    }
+    // Find past records pass 2 did not reach.
+    [[gnu::noinline]] bool Seek(uint32_t line, uint8_t column, Recalled& found) {
+        for (; cursor < count; ++cursor) {
+            const Entry& e = records[cursor];
+            const uint32_t at = cursorLine + e.step;
+            if (at > line || (at == line && e.marker != NoRecord && e.column >= column)) break;
+            cursorLine = at;
+        }
+        return cursor < count && cursorLine + records[cursor].step == line && records[cursor].column == column &&
+               Find(line, column, found);
+    }
+
+    std::unique_ptr<Entry[]> records;
+    size_t count = 0;
+    uint32_t lastLine = 0;    // the line of the last record
+    size_t cursor = 0;        // pass 2: the next entry to look at
+    uint32_t cursorLine = 0;  // the line of the entry before it
 };
 
 }  // namespace qorv

@@ -40,32 +40,30 @@ int FirstToken(Run& run) {
 bool SkipLine(Run& run) { return run.Scan.SkipLine() != T_END_OF_INPUT; }
 
 // The operand field of a statement whose keyword has a grammar start: parsed, or in pass 2
-// taken from what pass 1 recorded for the same place in the main file (memo.h). Only a whole
-// line of the main file is recorded, outside conditionals and structures.
+// taken from what pass 1 recorded for the same place in the main file (memo.h). Only operands
+// on a whole line of the main file are recorded, outside conditionals and structures.
 ParseStatus Operands(Run& run, const KeywordEntry& entry) {
-    const int32_t line = run.Input.WholeMainLine();
-    const ptrdiff_t at = run.Scan.Rest() - run.Input.LineBuffer;
+    run.Grammar.Recalled = false;
+    int32_t line = -1;
+    ptrdiff_t at = 0;
+    // An operand field that must stay empty has nothing to record.
+    if (run.Memo.Enabled && entry.start != T_START_BLANK && !entry.conditional && !run.Structure.Busy()) {
+        line = run.Input.WholeMainLine();
+        at = run.Scan.Rest() - run.Input.LineBuffer;
+    }
+    const bool recordable = line >= 0 && at >= 0 && at < static_cast<ptrdiff_t>(sizeof run.Input.LineBuffer);
     const auto column = static_cast<uint8_t>(at);
-    const bool recordable = run.Memo.Enabled && line >= 0 && at >= 0 && at < static_cast<ptrdiff_t>(sizeof run.Input.LineBuffer) &&
-                            !entry.conditional && !run.Structure.Busy();
-    if (run.Pass != FirstPass) {
-        if (recordable) {
-            OperandMemo::Recalled memo;
-            if (run.Memo.Find(static_cast<uint32_t>(line), column, memo)) {
-                run.DataStack.Push(KIND_NUMBER, memo.value);
-                run.Grammar.Marker = memo.marker;
-                run.Grammar.SizeFlag = memo.size;
-                run.Grammar.Recalled = true;
-                run.Scan.EndStatement();
-                return Accepted;
-            }
-        }
-        run.Grammar.Recalled = false;
-        run.Scan.Feed(entry.start);
-        return Parser(run);
+    OperandMemo::Recalled memo;
+    if (recordable && run.Pass != FirstPass && run.Memo.Find(static_cast<uint32_t>(line), column, memo)) {
+        run.DataStack.Push(KIND_NUMBER, memo.value);
+        run.Grammar.Marker = memo.marker;
+        run.Grammar.SizeFlag = memo.size;
+        run.Grammar.Recalled = true;
+        run.Scan.EndStatement();
+        return Accepted;
     }
     run.Scan.Feed(entry.start);
-    if (!recordable) return Parser(run);
+    if (!recordable || run.Pass != FirstPass) return Parser(run);
     // A parse that marks no form leaves the last statement's Marker: such a parse is not
     // recorded, as the marker it leaves in pass 2 may differ.
     const int marker = run.Grammar.Marker;
