@@ -40,30 +40,26 @@ int FirstToken(Run& run) {
 bool SkipLine(Run& run) { return run.Scan.SkipLine() != T_END_OF_INPUT; }
 
 // The operand field of a statement whose keyword has a grammar start: parsed, or in pass 2
-// taken from what pass 1 recorded for the same place in the main file (memo.h). Only operands
-// on a whole line of the main file are recorded, outside conditionals and structures.
-ParseStatus Operands(Run& run, const KeywordEntry& entry) {
-    run.Grammar.Recalled = false;
-    int32_t line = -1;
-    ptrdiff_t at = 0;
-    // An operand field that must stay empty has nothing to record.
-    if (run.Memo.Enabled && entry.start != T_START_BLANK && !entry.conditional && !run.Structure.Busy()) {
-        line = run.Input.WholeMainLine();
-        at = run.Scan.Rest() - run.Input.LineBuffer;
-    }
-    const bool recordable = line >= 0 && at >= 0 && at < static_cast<ptrdiff_t>(sizeof run.Input.LineBuffer);
-    const auto column = static_cast<uint8_t>(at);
-    OperandMemo::Recalled memo;
-    if (recordable && run.Pass != FirstPass && run.Memo.Find(static_cast<uint32_t>(line), column, memo)) {
-        run.DataStack.Push(KIND_NUMBER, memo.value);
-        run.Grammar.Marker = memo.marker;
-        run.Grammar.SizeFlag = memo.size;
+// the one pass 1 recorded for the line. Pass 1 records the statement that begins a whole line
+// of the main file, outside conditionals and structures, when the parse leaves one number that
+// pass 2 would parse alike (memo.h).
+ParseStatus Operands(Run& run, const KeywordEntry& entry, const OperandMemo::Statement* recalled) {
+    if (recalled) {
+        run.DataStack.Push(KIND_NUMBER, recalled->value);
+        run.Grammar.Marker = recalled->marker;
+        run.Grammar.SizeFlag = recalled->size;
         run.Grammar.Recalled = true;
         run.Scan.EndStatement();
         return Accepted;
     }
+    run.Grammar.Recalled = false;
     run.Scan.Feed(entry.start);
-    if (!recordable || run.Pass != FirstPass) return Parser(run);
+    // An operand field that must stay empty has nothing to record.
+    const int32_t line = run.Pass == FirstPass && run.Memo.Enabled && entry.start != T_START_BLANK && !entry.conditional &&
+                                 !run.Structure.Busy() && run.Scan.FreshLine()
+                             ? run.Input.WholeMainLine()
+                             : -1;
+    if (line < 0) return Parser(run);
     // A parse that marks no form leaves the last statement's Marker: such a parse is not
     // recorded, as the marker it leaves in pass 2 may differ.
     const int marker = run.Grammar.Marker;
@@ -75,14 +71,61 @@ ParseStatus Operands(Run& run, const KeywordEntry& entry) {
     if (run.Grammar.Marker == Unmarked) {
         run.Grammar.Marker = marker;
     } else if (status == Accepted && !run.Grammar.Volatile && run.NumErrors == errors && run.DataStack.Size() == 1 &&
-               run.DataStack[0].kind == KIND_NUMBER) {
-        run.Memo.Record(static_cast<uint32_t>(line), column, run.Grammar.Marker, run.Grammar.SizeFlag, run.DataStack[0].value);
+               run.DataStack[0].kind == KIND_NUMBER && run.Grammar.Marker >= 0 && run.Grammar.Marker <= OperandMemo::MaxMarker) {
+        const std::string_view label = run.Line.Label;
+        run.Memo.Record(static_cast<uint32_t>(line), OperandMemo::Statement{run.KeywordRow(entry), static_cast<int>(label.size()),
+                                                                           run.Grammar.Marker, run.Grammar.SizeFlag,
+                                                                           run.DataStack[0].value});
     }
     return status;
 }
 
+// The statement once its keyword is known: the label rules, the cycles, the operand field and
+// the keyword's action. Built into both callers: a statement then costs no call of its own.
+[[gnu::always_inline]] inline Next Execute(Run& run, const KeywordEntry* entry, const OperandMemo::Statement* recalled) {
+    if (entry->labelRule == NoLabel && !run.Line.Label.empty()) {
+        run.Error(NoLabelAllowed);
+        return Next::List;
+    }
+    if (entry->labelRule == LabelRequired && run.Line.Label.empty()) {
+        run.Error(LabelMustBePresent);
+        return Next::List;
+    }
+    if (entry->start == T_START_STRUCT) run.Structure.SetBusy(true);
+    run.Line.specialIfMode = entry->conditional;
+    if (entry->cycles != 0) {
+        run.Line.symType += InstructionLine;
+        if (run.CurrSegment == BssSegment) {
+            run.Error(CodeInBss);
+            return Next::DefineLabel;
+        }
+        run.Line.Cycles = entry->cycles;
+    }
+    if (entry->start == NoGrammarStart || Operands(run, *entry, recalled) == Accepted) {
+        int result = entry->action(run, entry->argument);
+        if (result != NoError) {
+            if (run.ByteCount == 0) run.Line.Cycles = 0;
+            if (result != run.Overwrite) run.Error(result);
+        }
+        // An emission error is reported once, also when the action returned it.
+        if (run.Overwrite != NoError) run.Error(run.Overwrite);
+    } else {
+        run.Structure.SetBusy(false);  // a failed statement ends a structure definition
+    }
+    return Next::DefineLabel;
+}
+
+// A line of pass 2 whose statement pass 1 recorded: its label is the start of the line, as
+// scanning it would have found.
+Next Recall(Run& run) {
+    const OperandMemo::Statement recalled = run.Memo.Take();
+    if (recalled.labelLength != 0) run.Line.Label = std::string_view(run.Input.LineBuffer, static_cast<size_t>(recalled.labelLength));
+    return Execute(run, &run.KeywordAt(recalled.keyword), &recalled);
+}
+
 // [label[:]] mnemonic operands | macro-name arguments | label[:] | label[:] = expression
 Next Statement(Run& run, int token) {
+    if (token == T_RECALLED) return Recall(run);
     if (IsLineEnd(token)) return Next::List;
     const KeywordEntry* entry = token == T_IDENTIFIER ? run.FindKeyword(run.Scan.KeywordKey()) : nullptr;
     const bool active = run.Conditions.Active();
@@ -133,36 +176,7 @@ Next Statement(Run& run, int token) {
         run.Error(InvalidMnemonic);
         return Next::DefineLabel;
     }
-    if (entry->labelRule == NoLabel && !run.Line.Label.empty()) {
-        run.Error(NoLabelAllowed);
-        return Next::List;
-    }
-    if (entry->labelRule == LabelRequired && run.Line.Label.empty()) {
-        run.Error(LabelMustBePresent);
-        return Next::List;
-    }
-    if (entry->start == T_START_STRUCT) run.Structure.SetBusy(true);
-    run.Line.specialIfMode = entry->conditional;
-    if (entry->cycles != 0) {
-        run.Line.symType += InstructionLine;
-        if (run.CurrSegment == BssSegment) {
-            run.Error(CodeInBss);
-            return Next::DefineLabel;
-        }
-        run.Line.Cycles = entry->cycles;
-    }
-    if (entry->start == NoGrammarStart || Operands(run, *entry) == Accepted) {
-        int result = entry->action(run, entry->argument);
-        if (result != NoError) {
-            if (run.ByteCount == 0) run.Line.Cycles = 0;
-            if (result != run.Overwrite) run.Error(result);
-        }
-        // An emission error is reported once, also when the action returned it.
-        if (run.Overwrite != NoError) run.Error(run.Overwrite);
-    } else {
-        run.Structure.SetBusy(false);  // a failed statement ends a structure definition
-    }
-    return Next::DefineLabel;
+    return Execute(run, entry, nullptr);
 }
 
 }  // namespace

@@ -61,7 +61,8 @@ struct RunExit {
 };
 
 // Codes the scanner returns beside the grammar's tokens (grammar_codes.h).
-enum : int { T_END_OF_INPUT = 1000, T_BAD_TOKEN = -1, T_BAD_STRING = -2 };
+// T_RECALLED: a line of pass 2 whose statement pass 1 recorded (memo.h); it is not scanned.
+enum : int { T_END_OF_INPUT = 1000, T_RECALLED = 1001, T_BAD_TOKEN = -1, T_BAD_STRING = -2 };
 
 class Run;
 // A keyword's action: takes the run and the keyword's argument, returns NoError or an error.
@@ -189,12 +190,15 @@ public:
 
     // ---- Statement grammar (parser.h, parser.cpp; the keyword table: 65/table65.cpp) ----
     GrammarState Grammar;
-    OperandMemo Memo;  // operands pass 2 takes from pass 1
+    OperandMemo Memo;  // statements pass 2 takes from pass 1
     // The row of LookupTable named name, compared as CompareFunction does (case-insensitively
     // with -i); the assignment row for name == nullptr; null for any other name.
     const KeywordEntry* FindKeyword(const char* name) const;
     // The same for a name whose key (keyword_index.h) is known: the scanner's KeywordKey().
     const KeywordEntry* FindKeyword(uint64_t key) const;
+    // A keyword's row in the table, and the row's keyword.
+    int KeywordRow(const KeywordEntry& entry) const;
+    const KeywordEntry& KeywordAt(int row) const;
 
     // ---- Expressions and the value stack (values.h, expr.cpp) ----
     ValueStack DataStack;

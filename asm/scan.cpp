@@ -294,15 +294,29 @@ int TokenScanner::Scanner(int mode) {
 
 int TokenScanner::FirstToken() {
     if (stateMachine == 1) stateMachine = 0;
-    if (*input != 0) return ScanToken(1);  // the rest of a line a statement left unread
+    if (*input != 0) {  // the rest of a line a statement left unread
+        freshLine = false;
+        return ScanToken(1);
+    }
     if (run.Input.ReadLine() != LineRead) return InputEnded();
     input = run.Input.LineBuffer;
-    // The loop would scan the first token, skip the line through SkipLine (or see a line end
-    // or comment) and drop the line end's second report: the state LineEnd leaves here. The
-    // value stack is empty at a statement's start, so the one value a first token could push
-    // would not have overflowed it.
-    if (!run.Conditions.Active() && !run.Structure.Busy() && Skipped(input)) return LineEnd();
+    freshLine = true;
+    if (!run.Conditions.Active()) {
+        // The loop would scan the first token, skip the line through SkipLine (or see a line
+        // end or comment) and drop the line end's second report: the state LineEnd leaves here.
+        // The value stack is empty at a statement's start, so the one value a first token
+        // could push would not have overflowed it.
+        if (!run.Structure.Busy() && Skipped(input)) return LineEnd();
+    } else if (run.Pass != FirstPass && Recorded()) {
+        return lastToken = T_RECALLED;
+    }
     return ScanToken(1);
+}
+
+bool TokenScanner::Recorded() const {
+    if (!run.Memo.Enabled || run.Structure.Busy()) return false;
+    const int32_t line = run.Input.WholeMainLine();
+    return line >= 0 && run.Memo.At(static_cast<uint32_t>(line));
 }
 
 bool TokenScanner::Skipped(const char* p) const {

@@ -28,7 +28,8 @@ public:
     // statement's line end: the second report of that line end is dropped, then as Scanner(1)
     // (with no start token fed). A line read in a false block that the loop would skip whole
     // (any but an if, else or endif outside the label column) reads as an empty line: its line
-    // end, without a look at its tokens.
+    // end, without a look at its tokens. In pass 2 a line whose statement pass 1 recorded
+    // (memo.h) reads as T_RECALLED, unscanned.
     int FirstToken();
 
     // The text of the last name or string literal read (names are cut after 31 characters).
@@ -39,6 +40,8 @@ public:
     uint64_t KeywordKey() const { return keywordKey; }
     // Whether the last name read began in the first column of the line.
     bool LabelColumn() const { return labelColumn; }
+    // Whether FirstToken's token began a line it had just read (and no rest of a line).
+    bool FreshLine() const { return freshLine; }
     // The unread rest of the current line.
     const char* Rest() const { return input; }
 
@@ -82,6 +85,8 @@ private:
     int InputEnded();  // NextLine once the input has ended
     // Whether the statement loop skips the line at p, just read in a false block, whole.
     bool Skipped(const char* p) const;
+    // Whether pass 1 recorded the statement of the line just read (memo.h).
+    bool Recorded() const;
     int EndOfLine() const;
     int LineEnd();
     int ScanToken(int mode);  // Scanner once a token is known to be due at input
@@ -107,6 +112,7 @@ private:
     int feed = 0;            // Feed: the start token the next call returns, or 0
     uint64_t keywordKey = 0;
     bool labelColumn = false;
+    bool freshLine = false;  // FreshLine
     char identifier[256] = {};
     size_t nameLength = 0;  // of the text in identifier
 };

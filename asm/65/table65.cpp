@@ -177,6 +177,12 @@ const KeywordEntry* Run::FindKeyword(const char* name) const {
     return FindKeyword(NameKey(name, Opt.IgnoreCase));
 }
 
+static_assert(NamedKeywords + 1 <= OperandMemo::MaxKeywords, "a recorded statement names its keyword's row in a byte");
+
+int Run::KeywordRow(const KeywordEntry& entry) const { return static_cast<int>(&entry - LookupTable); }
+
+const KeywordEntry& Run::KeywordAt(int row) const { return LookupTable[row]; }
+
 const KeywordEntry* Run::FindKeyword(uint64_t key) const {
     int row = Keywords.Find(key);
     return row >= 0 ? &LookupTable[row] : nullptr;

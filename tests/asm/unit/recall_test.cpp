@@ -1,4 +1,4 @@
-// Pass 2's recalled operands: the record's walk, its bound, and long sources assembled both ways.
+// Statements pass 2 recalls: the record's walk, its bound, and a long source assembled both ways.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -12,54 +12,46 @@
 namespace qorv {
 namespace {
 
-struct Found {
-    bool hit;
-    int marker, size;
-    int32_t value;
-    bool operator==(const Found& o) const {
-        return hit == o.hit && (!hit || (marker == o.marker && size == o.size && value == o.value));
-    }
-};
-std::ostream& operator<<(std::ostream& os, const Found& f) {
-    return os << (f.hit ? "hit " : "miss ") << f.marker << "/" << f.size << "/" << f.value;
+OperandMemo::Statement Numbered(int n) { return OperandMemo::Statement{n % 100, n % 7, n % 9, n % 3 - 1, n * 1000}; }
+
+// The statement recorded for line, as pass 2 finds it; -1 when there is none.
+int Asked(OperandMemo& memo, uint32_t line) {
+    if (!memo.At(line)) return -1;
+    const OperandMemo::Statement s = memo.Take();
+    const int n = s.value / 1000;
+    const OperandMemo::Statement expected = Numbered(n);
+    EXPECT_TRUE(s.keyword == expected.keyword && s.labelLength == expected.labelLength && s.marker == expected.marker &&
+                s.size == expected.size)
+        << "line " << line;
+    return n;
 }
 
-Found Ask(OperandMemo& memo, uint32_t line, uint8_t column) {
-    OperandMemo::Recalled r{};
-    const bool hit = memo.Find(line, column, r);
-    return Found{hit, r.marker, r.size, r.value};
-}
-
-// Lines far apart, two fields on one line, places pass 2 skips and places it reaches that pass 1
-// did not record.
+// Lines far apart (gaps of more than one step, and of exactly two), lines pass 2 does not
+// reach, and lines it reaches that pass 1 did not record.
 TEST(OperandMemo, WalkFindsEachRecordOnce) {
     OperandMemo memo;
-    memo.Record(3, 5, 1, 0, 100);
-    memo.Record(700, 4, 2, -1, 200);  // more lines after the last record than one step holds
-    memo.Record(700, 9, 3, 1, 300);
-    memo.Record(1000, 5, 4, 0, -5);
-    memo.Record(1001, 5, 5, 0, 7);
+    for (int line : {3, 700, 1000, 1001, 1511}) memo.Record(static_cast<uint32_t>(line), Numbered(line));
     memo.StartSecondPass();
-    EXPECT_EQ(Ask(memo, 2, 5), (Found{false, 0, 0, 0}));
-    EXPECT_EQ(Ask(memo, 3, 5), (Found{true, 1, 0, 100}));
-    EXPECT_EQ(Ask(memo, 3, 5), (Found{false, 0, 0, 0}));  // taken already
-    EXPECT_EQ(Ask(memo, 445, 4), (Found{false, 0, 0, 0}));
-    EXPECT_EQ(Ask(memo, 700, 9), (Found{true, 3, 1, 300}));  // the field at column 4 not reached
-    EXPECT_EQ(Ask(memo, 1000, 4), (Found{false, 0, 0, 0}));
-    EXPECT_EQ(Ask(memo, 1001, 5), (Found{true, 5, 0, 7}));  // line 1000 not reached
-    EXPECT_EQ(Ask(memo, 1002, 5), (Found{false, 0, 0, 0}));
+    EXPECT_EQ(Asked(memo, 2), -1);
+    EXPECT_EQ(Asked(memo, 3), 3);
+    EXPECT_EQ(Asked(memo, 3), -1);  // taken already
+    EXPECT_EQ(Asked(memo, 513), -1);  // where a step lands
+    EXPECT_EQ(Asked(memo, 700), 700);
+    EXPECT_EQ(Asked(memo, 1001), 1001);  // line 1000 not reached
+    EXPECT_EQ(Asked(memo, 1256), -1);
+    EXPECT_EQ(Asked(memo, 1511), 1511);
+    EXPECT_EQ(Asked(memo, 1512), -1);
     memo.StartSecondPass();
-    EXPECT_EQ(Ask(memo, 700, 4), (Found{true, 2, -1, 200}));
-    EXPECT_EQ(Ask(memo, 1000, 5), (Found{true, 4, 0, -5}));
+    EXPECT_EQ(Asked(memo, 1000), 1000);
 }
 
 TEST(OperandMemo, RecordsStopAtTheBound) {
     OperandMemo memo;
     const uint32_t count = OperandMemo::MaxRecords + 10;
-    for (uint32_t line = 1; line <= count; ++line) memo.Record(line, 4, 1, 0, static_cast<int32_t>(line));
+    for (uint32_t line = 1; line <= count; ++line) memo.Record(line, Numbered(static_cast<int>(line)));
     memo.StartSecondPass();
-    EXPECT_EQ(Ask(memo, OperandMemo::MaxRecords, 4), (Found{true, 1, 0, static_cast<int32_t>(OperandMemo::MaxRecords)}));
-    EXPECT_EQ(Ask(memo, OperandMemo::MaxRecords + 1, 4), (Found{false, 0, 0, 0}));
+    EXPECT_EQ(Asked(memo, OperandMemo::MaxRecords), static_cast<int>(OperandMemo::MaxRecords));
+    EXPECT_EQ(Asked(memo, OperandMemo::MaxRecords + 1), -1);
 }
 
 // A source longer than the record holds, with a set value that changes between the passes
