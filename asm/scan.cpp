@@ -292,6 +292,12 @@ int TokenScanner::Scanner(int mode) {
     return lastToken = EndOfLine();
 }
 
+inline bool TokenScanner::Recorded() const {
+    if (!run.Memo.Enabled || run.Structure.Busy()) return false;
+    const int32_t line = run.Input.WholeMainLine();
+    return line >= 0 && run.Memo.At(static_cast<uint32_t>(line));
+}
+
 int TokenScanner::FirstToken() {
     if (stateMachine == 1) stateMachine = 0;
     if (*input != 0) {  // the rest of a line a statement left unread
@@ -311,12 +317,6 @@ int TokenScanner::FirstToken() {
         return lastToken = T_RECALLED;
     }
     return ScanToken(1);
-}
-
-bool TokenScanner::Recorded() const {
-    if (!run.Memo.Enabled || run.Structure.Busy()) return false;
-    const int32_t line = run.Input.WholeMainLine();
-    return line >= 0 && run.Memo.At(static_cast<uint32_t>(line));
 }
 
 bool TokenScanner::Skipped(const char* p) const {
