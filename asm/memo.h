@@ -13,7 +13,7 @@
 
 namespace qorv {
 
-class OperandMemo {
+class StatementMemo {
 public:
     // Off, every statement is scanned and parsed in both passes: the tests compare both ways.
     bool Enabled = true;

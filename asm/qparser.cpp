@@ -43,7 +43,7 @@ bool SkipLine(Run& run) { return run.Scan.SkipLine() != T_END_OF_INPUT; }
 // the one pass 1 recorded for the line. Pass 1 records the statement that begins a whole line
 // of the main file, outside conditionals and structures, when the parse leaves one number that
 // pass 2 would parse alike (memo.h).
-ParseStatus Operands(Run& run, const KeywordEntry& entry, const OperandMemo::Statement* recalled) {
+ParseStatus Operands(Run& run, const KeywordEntry& entry, const StatementMemo::Statement* recalled) {
     if (recalled) {
         run.DataStack.Push(KIND_NUMBER, recalled->value);
         run.Grammar.Marker = recalled->marker;
@@ -71,9 +71,9 @@ ParseStatus Operands(Run& run, const KeywordEntry& entry, const OperandMemo::Sta
     if (run.Grammar.Marker == Unmarked) {
         run.Grammar.Marker = marker;
     } else if (status == Accepted && !run.Grammar.Volatile && run.NumErrors == errors && run.DataStack.Size() == 1 &&
-               run.DataStack[0].kind == KIND_NUMBER && run.Grammar.Marker >= 0 && run.Grammar.Marker <= OperandMemo::MaxMarker) {
+               run.DataStack[0].kind == KIND_NUMBER && run.Grammar.Marker >= 0 && run.Grammar.Marker <= StatementMemo::MaxMarker) {
         const std::string_view label = run.Line.Label;
-        run.Memo.Record(static_cast<uint32_t>(line), OperandMemo::Statement{run.KeywordRow(entry), static_cast<int>(label.size()),
+        run.Memo.Record(static_cast<uint32_t>(line), StatementMemo::Statement{run.KeywordRow(entry), static_cast<int>(label.size()),
                                                                            run.Grammar.Marker, run.Grammar.SizeFlag,
                                                                            run.DataStack[0].value});
     }
@@ -82,7 +82,7 @@ ParseStatus Operands(Run& run, const KeywordEntry& entry, const OperandMemo::Sta
 
 // The statement once its keyword is known: the label rules, the cycles, the operand field and
 // the keyword's action. Built into both callers: a statement then costs no call of its own.
-[[gnu::always_inline]] inline Next Execute(Run& run, const KeywordEntry* entry, const OperandMemo::Statement* recalled) {
+[[gnu::always_inline]] inline Next Execute(Run& run, const KeywordEntry* entry, const StatementMemo::Statement* recalled) {
     if (entry->labelRule == NoLabel && !run.Line.Label.empty()) {
         run.Error(NoLabelAllowed);
         return Next::List;
@@ -118,7 +118,7 @@ ParseStatus Operands(Run& run, const KeywordEntry& entry, const OperandMemo::Sta
 // A line of pass 2 whose statement pass 1 recorded: its label is the start of the line, as
 // scanning it would have found.
 Next Recall(Run& run) {
-    const OperandMemo::Statement recalled = run.Memo.Take();
+    const StatementMemo::Statement recalled = run.Memo.Take();
     if (recalled.labelLength != 0) run.Line.Label = std::string_view(run.Input.LineBuffer, static_cast<size_t>(recalled.labelLength));
     return Execute(run, &run.KeywordAt(recalled.keyword), &recalled);
 }

@@ -177,7 +177,7 @@ const KeywordEntry* Run::FindKeyword(const char* name) const {
     return FindKeyword(NameKey(name, Opt.IgnoreCase));
 }
 
-static_assert(NamedKeywords + 1 <= OperandMemo::MaxKeywords, "a recorded statement names its keyword's row in a byte");
+static_assert(NamedKeywords + 1 <= StatementMemo::MaxKeywords, "a recorded statement names its keyword's row in a byte");
 
 int Run::KeywordRow(const KeywordEntry& entry) const { return static_cast<int>(&entry - LookupTable); }
 

@@ -12,14 +12,14 @@
 namespace qorv {
 namespace {
 
-OperandMemo::Statement Numbered(int n) { return OperandMemo::Statement{n % 100, n % 7, n % 9, n % 3 - 1, n * 1000}; }
+StatementMemo::Statement Numbered(int n) { return StatementMemo::Statement{n % 100, n % 7, n % 9, n % 3 - 1, n * 1000}; }
 
 // The statement recorded for line, as pass 2 finds it; -1 when there is none.
-int Asked(OperandMemo& memo, uint32_t line) {
+int Asked(StatementMemo& memo, uint32_t line) {
     if (!memo.At(line)) return -1;
-    const OperandMemo::Statement s = memo.Take();
+    const StatementMemo::Statement s = memo.Take();
     const int n = s.value / 1000;
-    const OperandMemo::Statement expected = Numbered(n);
+    const StatementMemo::Statement expected = Numbered(n);
     EXPECT_TRUE(s.keyword == expected.keyword && s.labelLength == expected.labelLength && s.marker == expected.marker &&
                 s.size == expected.size)
         << "line " << line;
@@ -28,8 +28,8 @@ int Asked(OperandMemo& memo, uint32_t line) {
 
 // Lines far apart (gaps of more than one step, and of exactly two), lines pass 2 does not
 // reach, and lines it reaches that pass 1 did not record.
-TEST(OperandMemo, WalkFindsEachRecordOnce) {
-    OperandMemo memo;
+TEST(StatementMemo, WalkFindsEachRecordOnce) {
+    StatementMemo memo;
     for (int line : {3, 700, 1000, 1001, 1511}) memo.Record(static_cast<uint32_t>(line), Numbered(line));
     memo.StartSecondPass();
     EXPECT_EQ(Asked(memo, 2), -1);
@@ -45,20 +45,20 @@ TEST(OperandMemo, WalkFindsEachRecordOnce) {
     EXPECT_EQ(Asked(memo, 1000), 1000);
 }
 
-TEST(OperandMemo, RecordsStopAtTheBound) {
-    OperandMemo memo;
-    const uint32_t count = OperandMemo::MaxRecords + 10;
+TEST(StatementMemo, RecordsStopAtTheBound) {
+    StatementMemo memo;
+    const uint32_t count = StatementMemo::MaxRecords + 10;
     for (uint32_t line = 1; line <= count; ++line) memo.Record(line, Numbered(static_cast<int>(line)));
     memo.StartSecondPass();
-    EXPECT_EQ(Asked(memo, OperandMemo::MaxRecords), static_cast<int>(OperandMemo::MaxRecords));
-    EXPECT_EQ(Asked(memo, OperandMemo::MaxRecords + 1), -1);
+    EXPECT_EQ(Asked(memo, StatementMemo::MaxRecords), static_cast<int>(StatementMemo::MaxRecords));
+    EXPECT_EQ(Asked(memo, StatementMemo::MaxRecords + 1), -1);
 }
 
 // A source longer than the record holds, with a set value that changes between the passes
 // every 1000 lines: the binary is the same with and without recalled operands.
-TEST(OperandMemo, LongSourceAssemblesAlikeBothWays) {
+TEST(StatementMemo, LongSourceAssemblesAlikeBothWays) {
     std::string source = " org $1000\n";
-    for (uint32_t i = 0; i < OperandMemo::MaxRecords + 2000; ++i) {
+    for (uint32_t i = 0; i < StatementMemo::MaxRecords + 2000; ++i) {
         const std::string k = "k" + std::to_string(i);
         source += k + " equ " + std::to_string(i) + "\n";
         if (i % 1000 == 0) source += "v set fwd+" + std::to_string(i % 7) + "\n lda #v&255\n lda #" + k + "&255\n";
