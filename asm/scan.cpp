@@ -292,7 +292,7 @@ int TokenScanner::Scanner(int mode) {
     return lastToken = EndOfLine();
 }
 
-inline bool TokenScanner::Recorded() const {
+inline bool TokenScanner::Recorded() {
     if (!run.Memo.Enabled || run.Structure.Busy()) return false;
     const int32_t line = run.Input.WholeMainLine();
     return line >= 0 && run.Memo.At(static_cast<uint32_t>(line));

@@ -85,8 +85,9 @@ private:
     int InputEnded();  // NextLine once the input has ended
     // Whether the statement loop skips the line at p, just read in a false block, whole.
     bool Skipped(const char* p) const;
-    // Whether pass 1 recorded the statement of the line just read (memo.h).
-    bool Recorded() const;
+    // Whether pass 1 recorded the statement of the line just read (memo.h); passes over the
+    // records of lines before it.
+    bool Recorded();
     int EndOfLine() const;
     int LineEnd();
     int ScanToken(int mode);  // Scanner once a token is known to be due at input
