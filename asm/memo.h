@@ -35,8 +35,8 @@ public:
     // Pass 1 records in the order it reads the main file.
     void Record(uint32_t line, const Statement& s) {
         if (count == MaxRecords) return;
-        if (line - lastLine > MaxStep && !Step(line)) return;
         if (!records) records.reset(new Entry[MaxRecords]);  // pages are only taken as records fill them
+        if (line - lastLine > MaxStep && !Step(line)) return;
         records[count++] = Entry{static_cast<uint8_t>(line - lastLine), static_cast<uint8_t>(s.keyword),
                                  static_cast<uint8_t>(s.labelLength),
                                  static_cast<uint8_t>(s.marker | (s.size + 1) << SizeShift), s.value};
@@ -76,7 +76,6 @@ private:
 
     // Steps of MaxStep lines towards line, as far as the bound allows; false when it was reached.
     [[gnu::noinline]] bool Step(uint32_t line) {
-        if (!records) records.reset(new Entry[MaxRecords]);
         for (; line - lastLine > MaxStep; lastLine += MaxStep) {
             if (count == MaxRecords) return false;
             records[count++] = Entry{MaxStep, NoRecord, 0, 0, 0};

@@ -291,10 +291,7 @@ int Run::GetIdentifier(std::string_view name, int32_t& value) {
         return node->type;
     }
     value = 0;
-    if (Line.specialIfMode) {  // an unknown name in a condition reads as 0
-        Grammar.Volatile = true;
-        return SYM_LABEL;
-    }
+    if (Line.specialIfMode) return SYM_LABEL;  // an unknown name in a condition reads as 0
     value = Input.CurrentLine();
     Symbols.AddUndefined(name, value);
     return SYM_UNDEFINED;
