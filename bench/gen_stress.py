@@ -8,6 +8,9 @@
                                  include files of 100 calls each; macro expansion and includes
   gen_stress.py source  MB DIR   a source of MB megabytes of typical lines (comments, equates,
                                  counters, conditional blocks, a little code); reading and parsing
+  gen_stress.py program N  DIR   N routines of ordinary code: equates, macros with arguments,
+                                 every addressing mode, branches and calls both ways, data
+                                 tables, conditional blocks; the mix the build's profile trains on
 
 Each writes DIR/main.asm (and DIR/inc/*.asm) that assembles without errors with
 `qorv -q -oDIR/main.bin DIR/main.asm`; the output is the same on every run (fixed seed).
@@ -90,6 +93,47 @@ def source(mb, out):
     write(out, "main.asm", lines)
 
 
+def program(n, out):
+    rng = random.Random(13)
+    lines = [f"; {n} routines", "zpbase equ $10", "screen equ $0C00", "flag equ 1",
+             "pokew macro p1,p2", " lda #lo p2", " sta p1", " lda #hi p2", " sta p1+1", " endm",
+             "addb macro p1,p2", " clc", " lda p1", " adc #p2", " sta p1", " endm",
+             "", f" org ${ORG:04X}", " jmp r00000"]
+    loads = ["lda", "adc", "sbc", "cmp", "and", "ora", "eor"]
+    for r in range(n):
+        zp, ab, name = f"z{r:05d}", f"a{r:05d}", f"r{r:05d}"
+        callee = f"r{rng.randrange(n):05d}"
+        lines += [
+            f"; routine {r}: {rng.choice(['draw', 'move', 'scan', 'play', 'copy'])} the {rng.choice(['table', 'sprite', 'voice', 'row'])}",
+            f"{zp} equ zpbase+{r % 200}",
+            f"{ab} equ ${rng.randint(0x2000, 0xBFFF):04X}",
+            "",
+            f"{name} ldx #{rng.randint(0, 255)}",
+            f"l{r:05d} lda {ab},x",
+            f" {rng.choice(loads)} ({zp}),y",
+            f" sta screen+{rng.randint(0, 999)},x",
+            f" {rng.choice(loads)} {zp}",
+            f" {rng.choice(loads)} #{rng.randint(0, 255)}  ; a constant",
+            " dex",
+            f" bne l{r:05d}",
+            f" pokew {zp},{ab}+{rng.randint(0, 99)}",
+            f" addb {zp},{rng.randint(1, 9)}",
+            " if flag",
+            f" jsr {callee}",
+            " else",
+            f" jmp ({ab})",
+            " endif",
+            f" lda t{r:05d},y",
+            f" beq d{r:05d}",
+            f" inc {ab}",
+            f" asl {zp}",
+            f"d{r:05d} rts",
+            f"t{r:05d} db {rng.randint(0, 255)},{zp},\"x{r}\",0",
+            f" dw {name},{ab}+1",
+        ]
+    write(out, "main.asm", lines)
+
+
 def write(folder, name, lines):
     path = os.path.join(folder, name)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -98,11 +142,11 @@ def write(folder, name, lines):
 
 
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in ("symbols", "macros", "source"):
+    if len(sys.argv) != 4 or sys.argv[1] not in ("symbols", "macros", "source", "program"):
         sys.exit(__doc__)
     kind, amount, out = sys.argv[1], sys.argv[2], sys.argv[3]
     {"symbols": lambda: symbols(int(amount), out), "macros": lambda: macros(int(amount), out),
-     "source": lambda: source(float(amount), out)}[kind]()
+     "source": lambda: source(float(amount), out), "program": lambda: program(int(amount), out)}[kind]()
 
 
 if __name__ == "__main__":

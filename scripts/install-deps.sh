@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; does nothing for those already there.
 set -euo pipefail
-pkgs=(cmake g++ ninja-build pkg-config libgtest-dev qt6-base-dev libqscintilla2-qt6-dev libgl-dev xvfb xauth 64tass dasm)
+pkgs=(cmake g++ ninja-build pkg-config python3 libgtest-dev qt6-base-dev libqscintilla2-qt6-dev libgl-dev xvfb xauth 64tass dasm)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
