@@ -356,6 +356,7 @@ void Run::PassTwo(bool listedInPassOne) {
     NumErrors = 0;
     if (Opt.NoOpt == -1) Opt.NoOpt = 0;
     Memo.StartSecondPass();
+    FalseBlocks.StartSecondPass();
     RunPass();
 }
 

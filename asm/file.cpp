@@ -146,7 +146,7 @@ PushStatus SourceInput::PushFile(const std::string& name) {
 bool SourceInput::StackFull() {
     if (FileStack.size() < MaxFrames) return false;
     run.Error(NestingLimitReached);
-    NestingAbandoned = true;
+    NestingAbandoned = beforeRead = true;
     return true;
 }
 
@@ -259,6 +259,7 @@ int PopMacro(Run& run, int arg) { return run.Input.PopMacro(arg); }
 void SourceInput::StartPass() {
     macroID = 1;
     totalCount = 0;
+    passLines = 0;
 }
 
 void SourceInput::DropFrame() {
@@ -270,7 +271,10 @@ void SourceInput::ShowProgress() {
     // The count is of line ends read: a line whose end is still to come (cut at 251 characters)
     // is not counted yet, although its parts carry its number.
     const SourceFrame& top = FileStack.back();
-    const int32_t line = top.line - (top.midLine ? 1 : 0);
+    ShowProgress(top.line - (top.midLine ? 1 : 0));
+}
+
+void SourceInput::ShowProgress(int32_t line) {
     if (line % 100 == 0 || (run.Opt.Verbose && line % 25 == 0)) {
         char text[32];
         std::snprintf(text, sizeof text, "Reading line %5d\r", static_cast<int>(line));
@@ -289,6 +293,7 @@ ReadStatus SourceInput::DeliverLine(SourceFrame& frame, int length, bool cut) {
         if (frame.FileIndex >= 0) ++totalCount;
     }
     frame.midLine = cut;
+    if (cut) ++cutLines;
     if (run.Opt.Listing > 0) run.List.SetNeedListing();
     return LineRead;
 }
@@ -299,17 +304,37 @@ void SourceInput::EndedLine() {
     if (run.Opt.Listing > 0) run.List.SetNeedListing();
 }
 
-[[gnu::noinline]] void SourceInput::AbandonNesting() {
+void SourceInput::AbandonNesting() {
     NestingAbandoned = false;
     while (FileStack.size() > 1)
         if (PopMacro(0) != NoError) DropFrame();
 }
 
-ReadStatus SourceInput::ReadLine() {
+void SourceInput::PassOver(uint32_t lines, size_t at) {
+    passLines = lines;
+    passTo = at;
+    beforeRead = true;
+}
+
+[[gnu::noinline]] void SourceInput::BeforeRead() {
+    beforeRead = false;
     if (NestingAbandoned) AbandonNesting();
+    if (passLines == 0 || FileStack.size() != 1) return;
+    SourceFrame& frame = FileStack.front();
+    frame.position = passTo;
+    if (!run.Opt.Quiet)
+        for (uint32_t i = 1; i <= passLines; ++i) ShowProgress(frame.line + static_cast<int32_t>(i));
+    frame.line += static_cast<int32_t>(passLines);
+    totalCount += passLines;
+    passLines = 0;
+}
+
+ReadStatus SourceInput::ReadLine() {
+    if (beforeRead) BeforeRead();
     if (FileStack.empty()) return NothingOpen;
     SourceFrame& frame = FileStack.back();
     if (frame.FileIndex < 0) return ReadMacroLine(frame);
+    lineStart = frame.position;
 #ifdef __SSE2__
     // Most lines are short and end in a line feed (or a carriage return and a line feed): found
     // among whole blocks of the padded text, they are stored without further looks.

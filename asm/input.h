@@ -57,6 +57,15 @@ public:
     // The main file's line while it is the only frame and LineBuffer holds the whole line
     // (no part of a cut one); -1 otherwise.
     int32_t WholeMainLine() const { return FileStack.size() == 1 && wholeLine ? FileStack.front().line : -1; }
+    // For a whole line of the main file (WholeMainLine): where its text starts, and where the
+    // text after it starts.
+    size_t LineStart() const { return lineStart; }
+    size_t MainResume() const { return FileStack.front().position; }
+    uint32_t CutLines() const { return cutLines; }  // lines cut at 251 characters read so far
+    // Passes over the next `lines` lines of the main file, whose text ends at `at`, once the
+    // current line is done: the next read starts there, counting and showing progress as if
+    // each line had been read.
+    void PassOver(uint32_t lines, size_t at);
 
     static int FileExists(const std::string& name);
     int IncludeSearch(const std::string& name);  // the include directive's file search
@@ -126,6 +135,9 @@ private:
     // The empty line left where a file or expansion ended.
     void EndedLine();
     void ShowProgress();
+    void ShowProgress(int32_t line);
+    // What the next read has to do first: abandon the nesting, pass over lines.
+    void BeforeRead();
     // Closes everything above the main file once the nesting limit was reached.
     void AbandonNesting();
 
@@ -142,6 +154,13 @@ private:
     // Set when the nesting limit was reached: the next read closes everything above the main
     // file, so runaway recursion ends after one report instead of fanning out.
     bool NestingAbandoned = false;
+    // Lines PassOver left for the next read to pass over, and where the text after them starts.
+    uint32_t passLines = 0;
+    size_t passTo = 0;
+    // Either of the two above: the one look each read makes for them.
+    bool beforeRead = false;
+    size_t lineStart = 0;   // LineStart
+    uint32_t cutLines = 0;  // CutLines
 };
 
 // The exitm directive's action.

@@ -95,4 +95,64 @@ private:
     uint32_t cursorLine = 0;  // the line of the entry before it
 };
 
+// False blocks of the main file that pass 2 passes over in one step. Which lines a false block
+// covers depends on its text alone: inside it only if, else and endif in their column are
+// counted, and nothing is evaluated. So when pass 2 finds a block false from the same line as
+// pass 1 did, whatever the value that made it so, the block ends on the line where pass 1's
+// ended, and pass 2 goes on reading there instead of looking at each line between.
+class FalseBlockMemo {
+public:
+    // At most this many blocks, 16 bytes each, pages taken as they fill: the bound keeps memory
+    // bounded; later blocks are read line by line in both passes.
+    static constexpr size_t MaxBlocks = 16384;
+
+    struct Block {
+        uint32_t first;   // the whole line of the if or else that made the block false
+        uint32_t end;     // the whole line of the else or endif that ended it
+        uint32_t resume;  // where the text after the first line starts
+        uint32_t endAt;   // where the text of the end line starts
+    };
+
+    // Pass 1: a block went false after the whole line `line`, whose text ends at resume; `cuts`
+    // counts the cut lines read so far (a block with one in it is not kept).
+    void Open(uint32_t line, size_t resume, uint32_t cuts) {
+        open = resume <= UINT32_MAX;
+        pending = Block{line, 0, static_cast<uint32_t>(resume), 0};
+        openCuts = cuts;
+    }
+    // Pass 1: the block ended on line, a whole line whose text starts at `at`; -1 for a line
+    // that is not whole. A block with no line between its ends has nothing to pass over.
+    void Close(int32_t line, size_t at, uint32_t cuts) {
+        if (open && line > static_cast<int64_t>(pending.first) + 1 && cuts == openCuts && at <= UINT32_MAX && count < MaxBlocks) {
+            if (!blocks) blocks.reset(new Block[MaxBlocks]);
+            pending.end = static_cast<uint32_t>(line);
+            pending.endAt = static_cast<uint32_t>(at);
+            blocks[count++] = pending;
+        }
+        open = false;
+    }
+    void Drop() { open = false; }
+
+    // Pass 2 asks in the order of the lines: the block pass 1 found false from line, with the
+    // text after it at resume; null for none.
+    const Block* Find(uint32_t line, size_t resume) {
+        while (cursor < count && blocks[cursor].first < line) ++cursor;
+        if (cursor == count || blocks[cursor].first != line || blocks[cursor].resume != resume) return nullptr;
+        return &blocks[cursor++];
+    }
+    void StartSecondPass() {
+        cursor = 0;
+        open = false;
+    }
+    size_t Kept() const { return count; }
+
+private:
+    std::unique_ptr<Block[]> blocks;
+    size_t count = 0;
+    size_t cursor = 0;  // pass 2: the next block to look at
+    Block pending{};    // pass 1: the block open since its first line
+    bool open = false;
+    uint32_t openCuts = 0;
+};
+
 }  // namespace qorv

@@ -80,6 +80,28 @@ ParseStatus Operands(Run& run, const KeywordEntry& entry, const StatementMemo::S
     return status;
 }
 
+// A conditional turned the lines after it on or off. In the main file, pass 1 notes where a
+// false block starts and ends; pass 2, finding the same block false from the same line and
+// listing nothing, passes over its lines in one step (memo.h).
+[[gnu::noinline]] void FalseBlockEdge(Run& run) {
+    if (!run.Memo.Enabled) return;
+    const int32_t line = run.Input.WholeMainLine();
+    if (run.Conditions.Active()) {
+        if (run.Pass == FirstPass) run.FalseBlocks.Close(line, run.Input.LineStart(), run.Input.CutLines());
+        return;
+    }
+    if (line < 0 || run.Structure.Busy()) {
+        if (run.Pass == FirstPass) run.FalseBlocks.Drop();
+        return;
+    }
+    if (run.Pass == FirstPass) {
+        run.FalseBlocks.Open(static_cast<uint32_t>(line), run.Input.MainResume(), run.Input.CutLines());
+    } else if (run.Opt.Listing <= 0) {
+        if (const FalseBlockMemo::Block* block = run.FalseBlocks.Find(static_cast<uint32_t>(line), run.Input.MainResume()))
+            run.Input.PassOver(block->end - block->first - 1, block->endAt);
+    }
+}
+
 // The statement once its keyword is known: the label rules, the cycles, the operand field and
 // the keyword's action. Built into both callers: a statement then costs no call of its own.
 [[gnu::always_inline]] inline Next Execute(Run& run, const KeywordEntry* entry, const StatementMemo::Statement* recalled) {
@@ -102,7 +124,9 @@ ParseStatus Operands(Run& run, const KeywordEntry& entry, const StatementMemo::S
         run.Line.Cycles = entry->cycles;
     }
     if (entry->start == NoGrammarStart || Operands(run, *entry, recalled) == Accepted) {
+        const bool wasActive = entry->conditional && run.Conditions.Active();
         int result = entry->action(run, entry->argument);
+        if (entry->conditional && run.Conditions.Active() != wasActive) FalseBlockEdge(run);
         if (result != NoError) {
             if (run.ByteCount == 0) run.Line.Cycles = 0;
             if (result != run.Overwrite) run.Error(result);

@@ -191,6 +191,7 @@ public:
     // ---- Statement grammar (parser.h, parser.cpp; the keyword table: 65/table65.cpp) ----
     GrammarState Grammar;
     StatementMemo Memo;  // statements pass 2 takes from pass 1
+    FalseBlockMemo FalseBlocks;  // false blocks of the main file pass 2 passes over
     // The row of LookupTable named name, compared as CompareFunction does (case-insensitively
     // with -i); the assignment row for name == nullptr; null for any other name.
     const KeywordEntry* FindKeyword(const char* name) const;

@@ -1,4 +1,5 @@
-// Statements pass 2 recalls: the record's walk, its bound, and a long source assembled both ways.
+// Statements pass 2 recalls and false blocks it passes over: the records' walks, their bounds,
+// and long sources assembled both ways.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -79,6 +80,79 @@ TEST(StatementMemo, LongSourceAssemblesAlikeBothWays) {
     // v = fwd + 0 at line 0 and fwd + 1 at line 34000 in pass 2, and k34000 & 255 = $D0.
     EXPECT_EQ(binaries[1].substr(0, 4), std::string("\xA9\x03\xA9\x00", 4));
     EXPECT_EQ(binaries[1].substr(4 * 34, 4), std::string("\xA9\x04\xA9\xD0", 4));
+}
+
+// Blocks kept and not kept: one with a cut line in it, one closed by a line that is not whole,
+// one with no line between its ends, one never closed. Pass 2 finds a block only from its first
+// line with the text after it where pass 1 had it.
+TEST(FalseBlockMemo, KeepsWholeBlocksAndFindsThemInOrder) {
+    FalseBlockMemo blocks;
+    blocks.Open(2, 20, 0);
+    blocks.Close(9, 90, 0);  // kept
+    blocks.Open(10, 100, 0);
+    blocks.Close(20, 200, 1);  // a cut line between
+    blocks.Open(21, 210, 1);
+    blocks.Close(-1, 300, 1);  // ended by part of a cut line
+    blocks.Open(31, 310, 1);
+    blocks.Close(32, 320, 1);  // nothing between
+    blocks.Open(40, 400, 1);
+    blocks.Close(50, 500, 1);  // kept
+    blocks.Open(60, 600, 1);  // never closed
+    EXPECT_EQ(blocks.Kept(), 2u);
+    blocks.StartSecondPass();
+    EXPECT_EQ(blocks.Find(1, 10), nullptr);
+    const FalseBlockMemo::Block* first = blocks.Find(2, 20);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->end, 9u);
+    EXPECT_EQ(first->endAt, 90u);
+    EXPECT_EQ(blocks.Find(2, 20), nullptr);  // taken already
+    EXPECT_EQ(blocks.Find(10, 100), nullptr);
+    EXPECT_EQ(blocks.Find(40, 401), nullptr);  // the text after it elsewhere
+    blocks.StartSecondPass();
+    EXPECT_EQ(blocks.Find(40, 400)->end, 50u);  // line 2 not reached
+    EXPECT_EQ(blocks.Find(60, 600), nullptr);
+}
+
+TEST(FalseBlockMemo, BlocksStopAtTheBound) {
+    FalseBlockMemo blocks;
+    const uint32_t count = FalseBlockMemo::MaxBlocks + 10;
+    for (uint32_t i = 0; i < count; ++i) {
+        blocks.Open(3 * i + 1, 30 * i + 10, 0);
+        blocks.Close(static_cast<int32_t>(3 * i + 3), 30 * i + 30, 0);
+    }
+    EXPECT_EQ(blocks.Kept(), FalseBlockMemo::MaxBlocks);
+    blocks.StartSecondPass();
+    EXPECT_NE(blocks.Find(3 * (FalseBlockMemo::MaxBlocks - 1) + 1, 30 * (FalseBlockMemo::MaxBlocks - 1) + 10), nullptr);
+    EXPECT_EQ(blocks.Find(3 * FalseBlockMemo::MaxBlocks + 1, 30 * FalseBlockMemo::MaxBlocks + 10), nullptr);
+}
+
+// A source with more false blocks than the bound, whose conditions partly change between the
+// passes (a set value counting them, a forward reference), blocks nested in blocks, and progress
+// lines: output, messages and the listing's summary are the same with and without passing over,
+// and pass 1 kept blocks to pass over.
+TEST(FalseBlockMemo, LongSourceAssemblesAlikeBothWays) {
+    std::string source = " org $1000\nn set 0\n";
+    for (uint32_t i = 0; i < FalseBlockMemo::MaxBlocks + 500; ++i) {
+        source += " if " + std::string(i % 5 == 0 ? "fwd" : i % 3 == 0 ? "n&1" : "0") + "\n lda #1\n if 1\n nop\n endif\n";
+        source += i % 2 ? " else\n inx\n endif\n" : " endif\n dex\n";
+        source += "n set n+1\n";
+    }
+    source += "fwd equ 1\n";
+    std::string results[2];
+    size_t kept = 0;
+    for (bool passOver : {true, false}) {
+        test::Scratch dir;
+        std::ostringstream out, err;
+        qorv::Run run(out, err);
+        run.Memo.Enabled = passOver;
+        dir.Write("main.asm", source);
+        ASSERT_EQ(dir.Inside([&] { return RunQorv(run, {"-v", "main.asm"}); }), 0) << out.str();
+        results[passOver] = dir.Read("main.bin") + out.str() + err.str() + dir.Read("main.lst");
+        if (passOver) kept = run.FalseBlocks.Kept();
+    }
+    EXPECT_EQ(kept, FalseBlockMemo::MaxBlocks);
+    EXPECT_TRUE(results[0] == results[1]);  // long texts: no dump of them
+    EXPECT_NE(results[1].find("Reading line 100000"), std::string::npos);
 }
 
 }  // namespace
