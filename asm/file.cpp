@@ -329,6 +329,28 @@ void SourceInput::PassOver(uint32_t lines, size_t at) {
     passLines = 0;
 }
 
+#ifdef __SSE2__
+// Most lines are short and end in a line feed (or a carriage return and a line feed): found among
+// whole blocks of the padded text, they need no further looks. The length of such a plain line
+// at `at` (under MaxLineChars characters, no control character before its line end), with the
+// length of its line end in `ending`; -1 for any other line. With Store, the blocks looked at
+// are stored in `to` as they go.
+template <bool Store>
+[[gnu::always_inline]] inline int PlainLine(const char* at, char* to, int& ending) {
+    for (int done = 0; done < MaxLineChars; done += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + done));
+        if (Store) _mm_storeu_si128(reinterpret_cast<__m128i*>(to + done), bytes);
+        if (const int found = ControlMask(bytes)) {
+            const int length = done + __builtin_ctz(static_cast<unsigned>(found));
+            if (length >= MaxLineChars) return -1;
+            ending = at[length] == '\n' ? 1 : at[length] == '\r' && at[length + 1] == '\n' ? 2 : 0;
+            return ending != 0 ? length : -1;
+        }
+    }
+    return -1;
+}
+#endif
+
 ReadStatus SourceInput::ReadLine() {
     if (beforeRead) BeforeRead();
     if (FileStack.empty()) return NothingOpen;
@@ -336,25 +358,40 @@ ReadStatus SourceInput::ReadLine() {
     if (frame.FileIndex < 0) return ReadMacroLine(frame);
     lineStart = frame.position;
 #ifdef __SSE2__
-    // Most lines are short and end in a line feed (or a carriage return and a line feed): found
-    // among whole blocks of the padded text, they are stored without further looks.
-    const char* const at = frame.text.get() + frame.position;
-    for (int done = 0; done < MaxLineChars; done += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + done));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(LineBuffer + done), bytes);
-        if (const int found = ControlMask(bytes)) {
-            const int length = done + __builtin_ctz(static_cast<unsigned>(found));
-            if (length >= MaxLineChars) break;
-            const int ending = at[length] == '\n' ? 1 : at[length] == '\r' && at[length + 1] == '\n' ? 2 : 0;
-            if (ending == 0) break;
-            frame.position += static_cast<size_t>(length + ending);
-            DeliverLine(frame, length, false);
-            if (!run.Opt.Quiet) ShowProgress();  // no call on a quiet run's plain lines
-            return LineRead;
-        }
+    int ending;
+    const int length = PlainLine<true>(frame.text.get() + frame.position, LineBuffer, ending);
+    if (length >= 0) {
+        frame.position += static_cast<size_t>(length + ending);
+        DeliverLine(frame, length, false);
+        if (!run.Opt.Quiet) ShowProgress();  // no call on a quiet run's plain lines
+        return LineRead;
     }
 #endif
     return ReadFileLine(frame);
+}
+
+const char* SourceInput::PlainMainLine() {
+#ifdef __SSE2__
+    // After the first part of a cut line, the text that follows is the rest of that line.
+    if (FileStack.size() != 1 || beforeRead || FileStack.front().midLine) return nullptr;
+    const SourceFrame& frame = FileStack.front();
+    const char* const at = frame.text.get() + frame.position;
+    int ending;
+    const int length = PlainLine<false>(at, nullptr, ending);
+    if (length < 0) return nullptr;
+    plainLength = static_cast<size_t>(length + ending);
+    return at;
+#else
+    return nullptr;
+#endif
+}
+
+void SourceInput::PassLine() {
+    SourceFrame& frame = FileStack.front();
+    frame.position += plainLength;
+    ++frame.line;
+    ++totalCount;
+    if (!run.Opt.Quiet) ShowProgress(frame.line);
 }
 
 // Any line of a file: cut, with control characters to drop, or the file's last. Like

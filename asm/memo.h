@@ -15,7 +15,8 @@ namespace qorv {
 
 class StatementMemo {
 public:
-    // Off, every statement is scanned and parsed in both passes: the tests compare both ways.
+    // Off, every statement is scanned and parsed in both passes, and every line of a false block
+    // read in both (FalseBlockMemo, TokenScanner::PassSkippedLines): the tests compare both ways.
     bool Enabled = true;
 
     // At most this many records, 8 bytes each: past them a program's statements are parsed in

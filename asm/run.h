@@ -197,6 +197,8 @@ public:
     const KeywordEntry* FindKeyword(const char* name) const;
     // The same for a name whose key (keyword_index.h) is known: the scanner's KeywordKey().
     const KeywordEntry* FindKeyword(uint64_t key) const;
+    // False when no conditional keyword (if, else, endif) starts with this character.
+    bool MayBeConditional(char first) const;
     // A keyword's row in the table, and the row's keyword.
     int KeywordRow(const KeywordEntry& entry) const;
     const KeywordEntry& KeywordAt(int row) const;

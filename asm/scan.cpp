@@ -312,11 +312,21 @@ int TokenScanner::FirstToken() {
         // end or comment) and drop the line end's second report: the state LineEnd leaves here.
         // The value stack is empty at a statement's start, so the one value a first token
         // could push would not have overflowed it.
-        if (!run.Structure.Busy() && Skipped(input)) return LineEnd();
+        if (!run.Structure.Busy() && Skipped(input)) {
+            if (run.Opt.Listing <= 0 && run.Memo.Enabled) PassSkippedLines();
+            return LineEnd();
+        }
     } else if (run.Pass != FirstPass && Recorded()) {
         return lastToken = T_RECALLED;
     }
     return ScanToken(1);
+}
+
+// The lines after a skipped one that are skipped alike, unlisted: passed over in the main file's
+// text without being read one by one. The first line that needs more (an if, else or endif in
+// its column, a line of another kind) is read as usual.
+[[gnu::noinline]] void TokenScanner::PassSkippedLines() {
+    for (const char* text; (text = run.Input.PlainMainLine()) != nullptr && Skipped(text);) run.Input.PassLine();
 }
 
 bool TokenScanner::Skipped(const char* p) const {
@@ -328,6 +338,7 @@ bool TokenScanner::Skipped(const char* p) const {
     // read for its key: near the line's end, where that would pass the buffer, the token loop
     // decides.
     if (static_cast<size_t>(p - line) > sizeof run.Input.LineBuffer - 16) return false;
+    if (!run.MayBeConditional(*p)) return true;
     size_t length = 1;
     while (length <= MaxKeywordLength && IsNameCharacter(p[length])) ++length;
     if (length > MaxKeywordLength) return true;  // too long for a keyword

@@ -83,8 +83,11 @@ private:
     // the first token of the next line.
     int NextLine(int mode);
     int InputEnded();  // NextLine once the input has ended
-    // Whether the statement loop skips the line at p, just read in a false block, whole.
+    // Whether the statement loop skips the line at p (in the line buffer or in place) in a
+    // false block, whole.
     bool Skipped(const char* p) const;
+    // Passes over the lines after a skipped one that are skipped alike.
+    void PassSkippedLines();
     // Whether pass 1 recorded the statement of the line just read (memo.h); passes over the
     // records of lines before it.
     bool Recorded();
