@@ -29,10 +29,14 @@ void ResetLine(Run& run) {
 // comment, a line a false block skips) leaves the loop nothing to do when it is not listed: no
 // label, no bytes. Such lines are passed over here, with the loop's one check, the error limit;
 // the loop's state stays as ResetLine left it.
+// Unlisted, the empty and comment lines that follow such a line in the main file are passed over
+// in its text, in either kind of block.
 int FirstToken(Run& run) {
     int token = run.Scan.FirstToken();
-    while (token == T_NEWLINE && !run.List.NeedsListing() && run.NumErrors < Run::MaxErrorsPerPass)
+    while (token == T_NEWLINE && !run.List.NeedsListing() && run.NumErrors < Run::MaxErrorsPerPass) {
+        if (run.Opt.Listing <= 0 && run.Memo.Enabled) run.Scan.PassEmptyLines();
         token = run.Scan.FirstToken();
+    }
     return token;
 }
 

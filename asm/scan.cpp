@@ -329,6 +329,19 @@ int TokenScanner::FirstToken() {
     for (const char* text; (text = run.Input.PlainMainLine()) != nullptr && Skipped(text);) run.Input.PassLine();
 }
 
+// Lines whose first token is their end: empty, blank, a comment, or a "*" in the first column.
+[[gnu::noinline]] void TokenScanner::PassEmptyLines() {
+    for (const char* text; (text = run.Input.PlainMainLine()) != nullptr;) {
+        const char* p = text;
+        if (*p != '*') {
+            while (CharClass[static_cast<unsigned char>(*p)] == ClassBlank) ++p;
+            // In a plain line the first control character after the blanks is its line end.
+            if (*p != ';' && static_cast<unsigned char>(*p) >= 0x20) return;
+        }
+        run.Input.PassLine();
+    }
+}
+
 bool TokenScanner::Skipped(const char* p) const {
     const char* const line = p;
     while (CharClass[static_cast<unsigned char>(*p)] == ClassBlank) ++p;

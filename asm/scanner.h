@@ -69,6 +69,9 @@ public:
     // line end's code, or T_END_OF_INPUT when the input ended first. Identifier(), KeywordKey()
     // and LabelColumn() may still tell of a name before the call.
     int SkipLine();
+    // Passes over the lines of the main file that follow whose first token is their end (empty,
+    // blank and comment lines), as the statement loop would read them, unlisted, to no effect.
+    void PassEmptyLines();
     // Drops the rest of the line, which its statement has taken as it stands (a macro call).
     void SkipRest() { input = ""; }
     // Moves the read position to text, which stays valid while it is scanned.

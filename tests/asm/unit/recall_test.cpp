@@ -127,15 +127,15 @@ TEST(FalseBlockMemo, BlocksStopAtTheBound) {
 }
 
 // A source with more false blocks than the bound, whose conditions partly change between the
-// passes (a set value counting them, a forward reference), blocks nested in blocks, and progress
-// lines: output, messages and the listing's summary are the same with and without passing over,
-// and pass 1 kept blocks to pass over.
+// passes (a set value counting them, a forward reference), blocks nested in blocks, comment lines
+// and progress lines: output, messages and the listing's summary are the same with and without
+// passing over lines, and pass 1 kept blocks to pass over.
 TEST(FalseBlockMemo, LongSourceAssemblesAlikeBothWays) {
     std::string source = " org $1000\nn set 0\n";
     for (uint32_t i = 0; i < FalseBlockMemo::MaxBlocks + 500; ++i) {
         source += " if " + std::string(i % 5 == 0 ? "fwd" : i % 3 == 0 ? "n&1" : "0") + "\n lda #1\n if 1\n nop\n endif\n";
         source += i % 2 ? " else\n inx\n endif\n" : " endif\n dex\n";
-        source += "n set n+1\n";
+        source += "n set n+1\n; a comment\n\n*\n";
     }
     source += "fwd equ 1\n";
     std::string results[2];
