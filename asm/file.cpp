@@ -370,28 +370,31 @@ ReadStatus SourceInput::ReadLine() {
     return ReadFileLine(frame);
 }
 
-const char* SourceInput::PlainMainLine() {
+const char* SourceInput::NextMainText() const {
 #ifdef __SSE2__
     // After the first part of a cut line, the text that follows is the rest of that line.
     if (FileStack.size() != 1 || beforeRead || FileStack.front().midLine) return nullptr;
     const SourceFrame& frame = FileStack.front();
-    const char* const at = frame.text.get() + frame.position;
-    int ending;
-    const int length = PlainLine<false>(at, nullptr, ending);
-    if (length < 0) return nullptr;
-    plainLength = static_cast<size_t>(length + ending);
-    return at;
+    return frame.text.get() + frame.position;
 #else
     return nullptr;
 #endif
 }
 
-void SourceInput::PassLine() {
+bool SourceInput::PassLine() {
+#ifdef __SSE2__
     SourceFrame& frame = FileStack.front();
-    frame.position += plainLength;
+    int ending;
+    const int length = PlainLine<false>(frame.text.get() + frame.position, nullptr, ending);
+    if (length < 0) return false;
+    frame.position += static_cast<size_t>(length + ending);
     ++frame.line;
     ++totalCount;
     if (!run.Opt.Quiet) ShowProgress(frame.line);
+    return true;
+#else
+    return false;
+#endif
 }
 
 // Any line of a file: cut, with control characters to drop, or the file's last. Like

@@ -66,11 +66,12 @@ public:
     // current line is done: the next read starts there, counting and showing progress as if
     // each line had been read.
     void PassOver(uint32_t lines, size_t at);
-    // The next line of the main file in place, when the main file is the only frame and the line
-    // is a plain one (a whole line under 251 characters, no control character before its line
-    // end); null otherwise. PassLine then passes over it as if it had been read.
-    const char* PlainMainLine();
-    void PassLine();
+    // The text of the next line of the main file in place, when the main file is the only frame
+    // and a whole line is next; null otherwise. PassLine passes over that line as if it had been
+    // read, when it is a plain one (under 251 characters, no control character before its line
+    // end): false, with nothing done, for any other.
+    const char* NextMainText() const;
+    bool PassLine();
 
     static int FileExists(const std::string& name);
     int IncludeSearch(const std::string& name);  // the include directive's file search
@@ -165,7 +166,6 @@ private:
     // Either of the two above: the one look each read makes for them.
     bool beforeRead = false;
     size_t lineStart = 0;   // LineStart
-    size_t plainLength = 0;  // of the line PlainMainLine found, with its line end
     uint32_t cutLines = 0;  // CutLines
 };
 

@@ -326,19 +326,21 @@ int TokenScanner::FirstToken() {
 // text without being read one by one. The first line that needs more (an if, else or endif in
 // its column, a line of another kind) is read as usual.
 [[gnu::noinline]] void TokenScanner::PassSkippedLines() {
-    for (const char* text; (text = run.Input.PlainMainLine()) != nullptr && Skipped(text);) run.Input.PassLine();
+    // Skipped reads no further than the line buffer would hold, which the padded text has.
+    for (const char* text; (text = run.Input.NextMainText()) != nullptr && Skipped(text) && run.Input.PassLine();) {
+    }
 }
 
 // Lines whose first token is their end: empty, blank, a comment, or a "*" in the first column.
 [[gnu::noinline]] void TokenScanner::PassEmptyLines() {
-    for (const char* text; (text = run.Input.PlainMainLine()) != nullptr;) {
-        const char* p = text;
+    for (const char* p; (p = run.Input.NextMainText()) != nullptr;) {
         if (*p != '*') {
             while (CharClass[static_cast<unsigned char>(*p)] == ClassBlank) ++p;
-            // In a plain line the first control character after the blanks is its line end.
+            // A control character after the blanks is the line end of a plain line; PassLine
+            // passes over no other.
             if (*p != ';' && static_cast<unsigned char>(*p) >= 0x20) return;
         }
-        run.Input.PassLine();
+        if (!run.Input.PassLine()) return;
     }
 }
 
