@@ -370,17 +370,6 @@ ReadStatus SourceInput::ReadLine() {
     return ReadFileLine(frame);
 }
 
-const char* SourceInput::NextMainText() const {
-#ifdef __SSE2__
-    // After the first part of a cut line, the text that follows is the rest of that line.
-    if (FileStack.size() != 1 || beforeRead || FileStack.front().midLine) return nullptr;
-    const SourceFrame& frame = FileStack.front();
-    return frame.text.get() + frame.position;
-#else
-    return nullptr;
-#endif
-}
-
 bool SourceInput::PassLine() {
 #ifdef __SSE2__
     SourceFrame& frame = FileStack.front();

@@ -70,7 +70,11 @@ public:
     // and a whole line is next; null otherwise. PassLine passes over that line as if it had been
     // read, when it is a plain one (under 251 characters, no control character before its line
     // end): false, with nothing done, for any other.
-    const char* NextMainText() const;
+    const char* NextMainText() const {
+        // After the first part of a cut line, the text that follows is the rest of that line.
+        if (FileStack.size() != 1 || beforeRead || FileStack.front().midLine) return nullptr;
+        return FileStack.front().text.get() + FileStack.front().position;
+    }
     bool PassLine();
 
     static int FileExists(const std::string& name);

@@ -133,7 +133,9 @@ public:
         open = false;
     }
     void Drop() { open = false; }
+    bool Full() const { return count == MaxBlocks; }
 
+    bool AllFound() const { return cursor == count; }  // pass 2: no block left to find
     // Pass 2 asks in the order of the lines: the block pass 1 found false from line, with the
     // text after it at resume; null for none.
     const Block* Find(uint32_t line, size_t resume) {

@@ -84,11 +84,12 @@ ParseStatus Operands(Run& run, const KeywordEntry& entry, const StatementMemo::S
     return status;
 }
 
-// A conditional turned the lines after it on or off. In the main file, pass 1 notes where a
-// false block starts and ends; pass 2, finding the same block false from the same line and
-// listing nothing, passes over its lines in one step (memo.h).
+// A conditional's action turned the lines after it on or off. In the main file, pass 1 notes
+// where a false block starts and ends; pass 2, finding the same block false from the same line
+// and listing nothing, passes over its lines in one step (memo.h).
 [[gnu::noinline]] void FalseBlockEdge(Run& run) {
-    if (!run.Memo.Enabled) return;
+    // Past the bound, and once pass 2 has found every block, there is nothing to note or find.
+    if (!run.Memo.Enabled || (run.Pass == FirstPass ? run.FalseBlocks.Full() : run.FalseBlocks.AllFound())) return;
     const int32_t line = run.Input.WholeMainLine();
     if (run.Conditions.Active()) {
         if (run.Pass == FirstPass) run.FalseBlocks.Close(line, run.Input.LineStart(), run.Input.CutLines());
@@ -128,9 +129,7 @@ ParseStatus Operands(Run& run, const KeywordEntry& entry, const StatementMemo::S
         run.Line.Cycles = entry->cycles;
     }
     if (entry->start == NoGrammarStart || Operands(run, *entry, recalled) == Accepted) {
-        const bool wasActive = entry->conditional && run.Conditions.Active();
         int result = entry->action(run, entry->argument);
-        if (entry->conditional && run.Conditions.Active() != wasActive) FalseBlockEdge(run);
         if (result != NoError) {
             if (run.ByteCount == 0) run.Line.Cycles = 0;
             if (result != run.Overwrite) run.Error(result);
@@ -249,6 +248,7 @@ int PushIf(Run& run, int) {
         ++c.ConditionSP;
         c.ConditionStack[c.ConditionSP].line = run.Input.CurrentLine2();
         c.ConditionStack[c.ConditionSP].active = condition ? 1 : 0;
+        if (!condition) FalseBlockEdge(run);
     } else {
         ++c.NestedIfs;
     }
@@ -259,7 +259,10 @@ int PushIf(Run& run, int) {
 int Else(Run& run, int) {
     Conditionals& c = run.Conditions;
     if (c.ConditionSP == 0) return ElseWithoutIf;
-    if (c.NestedIfs == 0) c.ConditionStack[c.ConditionSP].active = !c.ConditionStack[c.ConditionSP].active;
+    if (c.NestedIfs == 0) {
+        c.ConditionStack[c.ConditionSP].active = !c.ConditionStack[c.ConditionSP].active;
+        FalseBlockEdge(run);
+    }
     return NoError;
 }
 
@@ -267,8 +270,11 @@ int Else(Run& run, int) {
 int Endif(Run& run, int) {
     Conditionals& c = run.Conditions;
     if (c.ConditionSP == 0) return ElseWithoutIf;
-    if (c.NestedIfs != 0) --c.NestedIfs;
-    else --c.ConditionSP;
+    if (c.NestedIfs != 0) {
+        --c.NestedIfs;
+    } else if (!c.ConditionStack[c.ConditionSP--].active) {
+        FalseBlockEdge(run);  // the block around it is active
+    }
     return NoError;
 }
 

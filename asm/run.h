@@ -96,6 +96,13 @@ struct KeywordEntry {
     int16_t argument;
 };
 
+// The characters a conditional keyword (if, else, endif) starts with, in either case, from the
+// keyword table (65/table65.cpp): a word that starts with any other is none, with -i or without.
+struct ConditionalStartTable {
+    bool flags[256];
+};
+extern const ConditionalStartTable ConditionalStarts;
+
 class Run {
 public:
     Run(std::ostream& out, std::ostream& err);
@@ -197,8 +204,6 @@ public:
     const KeywordEntry* FindKeyword(const char* name) const;
     // The same for a name whose key (keyword_index.h) is known: the scanner's KeywordKey().
     const KeywordEntry* FindKeyword(uint64_t key) const;
-    // False when no conditional keyword (if, else, endif) starts with this character.
-    bool MayBeConditional(char first) const;
     // A keyword's row in the table, and the row's keyword.
     int KeywordRow(const KeywordEntry& entry) const;
     const KeywordEntry& KeywordAt(int row) const;

@@ -332,16 +332,19 @@ int TokenScanner::FirstToken() {
 }
 
 // Lines whose first token is their end: empty, blank, a comment, or a "*" in the first column.
-[[gnu::noinline]] void TokenScanner::PassEmptyLines() {
-    for (const char* p; (p = run.Input.NextMainText()) != nullptr;) {
+// The usual ones, empty lines and comments from the first column, are told by their first
+// character: after a line that starts otherwise nothing is passed over, and it is read as usual.
+void TokenScanner::PassEmptyLines() {
+    const char* p = run.Input.NextMainText();
+    if (p == nullptr || (*p != ';' && *p != '\n' && *p != '\r' && *p != '*')) return;
+    do {
         if (*p != '*') {
             while (CharClass[static_cast<unsigned char>(*p)] == ClassBlank) ++p;
             // A control character after the blanks is the line end of a plain line; PassLine
             // passes over no other.
             if (*p != ';' && static_cast<unsigned char>(*p) >= 0x20) return;
         }
-        if (!run.Input.PassLine()) return;
-    }
+    } while (run.Input.PassLine() && (p = run.Input.NextMainText()) != nullptr);
 }
 
 bool TokenScanner::Skipped(const char* p) const {
@@ -353,7 +356,7 @@ bool TokenScanner::Skipped(const char* p) const {
     // read for its key: near the line's end, where that would pass the buffer, the token loop
     // decides.
     if (static_cast<size_t>(p - line) > sizeof run.Input.LineBuffer - 16) return false;
-    if (!run.MayBeConditional(*p)) return true;
+    if (!ConditionalStarts.flags[static_cast<unsigned char>(*p)]) return true;
     size_t length = 1;
     while (length <= MaxKeywordLength && IsNameCharacter(p[length])) ++length;
     if (length > MaxKeywordLength) return true;  // too long for a keyword

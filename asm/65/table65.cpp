@@ -170,24 +170,20 @@ static_assert(KeywordIndex<9>::Valid(NamedKeywords, RowName), "every keyword fit
 constexpr KeywordIndex<9> Keywords(NamedKeywords, RowName);
 static_assert(Keywords.LongestProbe() <= 2, "a keyword costs at most two compares");
 
-// The characters a conditional keyword starts with, in either case: a word that starts with any
-// other is no if, else or endif, with -i or without.
-struct ConditionalStarts {
-    bool flags[256] = {};
-    constexpr ConditionalStarts() {
-        for (int i = 0; i < NamedKeywords; ++i) {
-            if (!LookupTable[i].conditional) continue;
-            const char c = LookupTable[i].name[0];
-            flags[static_cast<unsigned char>(c)] = true;
-            if (c >= 'a' && c <= 'z') flags[static_cast<unsigned char>(c - 'a' + 'A')] = true;
-        }
+constexpr ConditionalStartTable MakeConditionalStarts() {
+    ConditionalStartTable table{};
+    for (int i = 0; i < NamedKeywords; ++i) {
+        if (!LookupTable[i].conditional) continue;
+        const char c = LookupTable[i].name[0];
+        table.flags[static_cast<unsigned char>(c)] = true;
+        if (c >= 'a' && c <= 'z') table.flags[static_cast<unsigned char>(c - 'a' + 'A')] = true;
     }
-};
-constexpr ConditionalStarts kConditionalStarts;
+    return table;
+}
 
 }  // namespace
 
-bool Run::MayBeConditional(char first) const { return kConditionalStarts.flags[static_cast<unsigned char>(first)]; }
+constexpr ConditionalStartTable ConditionalStarts = MakeConditionalStarts();
 
 const KeywordEntry* Run::FindKeyword(const char* name) const {
     if (name == nullptr) return &LookupTable[NamedKeywords];
