@@ -15,8 +15,9 @@ namespace qorv {
 
 class StatementMemo {
 public:
-    // Off, every statement is scanned and parsed in both passes, and every line of a false block
-    // read in both (FalseBlockMemo, TokenScanner::PassSkippedLines): the tests compare both ways.
+    // Off, every statement is scanned and parsed and every line read in both passes (no
+    // FalseBlockMemo, no TokenScanner::PassSkippedLines or PassEmptyLines): the tests compare
+    // both ways.
     bool Enabled = true;
 
     // At most this many records, 8 bytes each: past them a program's statements are parsed in
@@ -104,7 +105,7 @@ private:
 class FalseBlockMemo {
 public:
     // At most this many blocks, 16 bytes each, pages taken as they fill: the bound keeps memory
-    // bounded; later blocks are read line by line in both passes.
+    // bounded; pass 2 goes through later blocks as pass 1 did.
     static constexpr size_t MaxBlocks = 16384;
 
     struct Block {
