@@ -29,8 +29,8 @@ void ResetLine(Run& run) {
 // comment, a line a false block skips) leaves the loop nothing to do when it is not listed: no
 // label, no bytes. Such lines are passed over here, with the loop's one check, the error limit;
 // the loop's state stays as ResetLine left it.
-// Unlisted, the empty and comment lines that follow such a line in the main file are passed over
-// in its text, in either kind of block.
+// Unlisted, the empty lines and comments that follow such a line in the main file are passed over
+// in its text, in either kind of block (TokenScanner::PassEmptyLines).
 int FirstToken(Run& run) {
     int token = run.Scan.FirstToken();
     while (token == T_NEWLINE && !run.List.NeedsListing() && run.NumErrors < Run::MaxErrorsPerPass) {
