@@ -133,7 +133,6 @@ public:
         }
         open = false;
     }
-    void Drop() { open = false; }
     bool Full() const { return count == MaxBlocks; }
 
     bool AllFound() const { return cursor == count; }  // pass 2: no block left to find
@@ -144,10 +143,7 @@ public:
         if (cursor == count || blocks[cursor].first != line || blocks[cursor].resume != resume) return nullptr;
         return &blocks[cursor++];
     }
-    void StartSecondPass() {
-        cursor = 0;
-        open = false;
-    }
+    void StartSecondPass() { cursor = 0; }
     size_t Kept() const { return count; }
 
 private:

@@ -34,7 +34,7 @@ void ResetLine(Run& run) {
 int FirstToken(Run& run) {
     int token = run.Scan.FirstToken();
     while (token == T_NEWLINE && !run.List.NeedsListing() && run.NumErrors < Run::MaxErrorsPerPass) {
-        if (run.Opt.Listing <= 0 && run.Memo.Enabled) run.Scan.PassEmptyLines();
+        if (run.PassesOverLines()) run.Scan.PassEmptyLines();
         token = run.Scan.FirstToken();
     }
     return token;
@@ -95,13 +95,11 @@ ParseStatus Operands(Run& run, const KeywordEntry& entry, const StatementMemo::S
         if (run.Pass == FirstPass) run.FalseBlocks.Close(line, run.Input.LineStart(), run.Input.CutLines());
         return;
     }
-    if (line < 0 || run.Structure.Busy()) {
-        if (run.Pass == FirstPass) run.FalseBlocks.Drop();
-        return;
-    }
+    // Edges alternate: at this one no block is open, so one elsewhere needs no note.
+    if (line < 0 || run.Structure.Busy()) return;
     if (run.Pass == FirstPass) {
         run.FalseBlocks.Open(static_cast<uint32_t>(line), run.Input.MainResume(), run.Input.CutLines());
-    } else if (run.Opt.Listing <= 0) {
+    } else if (run.PassesOverLines()) {
         if (const FalseBlockMemo::Block* block = run.FalseBlocks.Find(static_cast<uint32_t>(line), run.Input.MainResume()))
             run.Input.PassOver(block->end - block->first - 1, block->endAt);
     }

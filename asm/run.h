@@ -199,6 +199,9 @@ public:
     GrammarState Grammar;
     StatementMemo Memo;  // statements pass 2 takes from pass 1
     FalseBlockMemo FalseBlocks;  // false blocks of the main file pass 2 passes over
+    // Lines that would do nothing may be passed over unread: none is listed, and the tests'
+    // other way (Memo.Enabled off) is not being run.
+    bool PassesOverLines() const { return Opt.Listing <= 0 && Memo.Enabled; }
     // The row of LookupTable named name, compared as CompareFunction does (case-insensitively
     // with -i); the assignment row for name == nullptr; null for any other name.
     const KeywordEntry* FindKeyword(const char* name) const;

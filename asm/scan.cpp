@@ -313,7 +313,7 @@ int TokenScanner::FirstToken() {
         // The value stack is empty at a statement's start, so the one value a first token
         // could push would not have overflowed it.
         if (!run.Structure.Busy() && Skipped(input)) {
-            if (run.Opt.Listing <= 0 && run.Memo.Enabled) PassSkippedLines();
+            if (run.PassesOverLines()) PassSkippedLines();
             return LineEnd();
         }
     } else if (run.Pass != FirstPass && Recorded()) {

@@ -20,7 +20,8 @@ generate(program 600 program)
 generate(macros 200 macros)
 generate(symbols 6000 symbols)
 generate(source 1 source)
-# The quiet build the editor's loop runs, and once with every output a build can ask for.
+# The quiet build the editor's loop runs (twice, as it is by far the most frequent), and once with
+# every output a build can ask for.
 assemble(program -q)
 assemble(program -q)
 assemble(program -q -l -t -c -g -m)
