@@ -357,6 +357,7 @@ void Run::PassTwo(bool listedInPassOne) {
     if (Opt.NoOpt == -1) Opt.NoOpt = 0;
     Memo.StartSecondPass();
     FalseBlocks.StartSecondPass();
+    Stretches.StartSecondPass();
     RunPass();
 }
 

@@ -76,6 +76,11 @@ public:
         return FileStack.front().text.get() + FileStack.front().position;
     }
     bool PassLine();
+    // Where the text of NextMainText starts in the main file; SIZE_MAX where it gives none.
+    size_t NextMainOffset() const {
+        if (FileStack.size() != 1 || beforeRead || FileStack.front().midLine) return SIZE_MAX;
+        return FileStack.front().position;
+    }
 
     static int FileExists(const std::string& name);
     int IncludeSearch(const std::string& name);  // the include directive's file search

@@ -1,5 +1,5 @@
-// The 64 KB image of target memory with one used bit per address, the memsize directive
-// and the usage map.
+// The 64 KB image of target memory with one used bit and one changed bit per address, the
+// memsize directive and the usage map.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -14,22 +14,23 @@ namespace qorv {
 
 namespace {
 
-constexpr size_t ImageSize = 65536, UsedMapSize = ImageSize / 8;
+constexpr size_t ImageSize = 65536, UsedMapSize = ImageSize / 8, AreaSize = ImageSize + 2 * UsedMapSize;
 
 }  // namespace
 
 MemoryImage::~MemoryImage() {
-    if (bytes) ::munmap(bytes, ImageSize + UsedMapSize);
+    if (bytes) ::munmap(bytes, AreaSize);
 }
 
 int MemoryImage::Startup(int fill) {
     if (!bytes) {
-        void* area = ::mmap(nullptr, ImageSize + UsedMapSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* area = ::mmap(nullptr, AreaSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (area == MAP_FAILED) return NoMemory;
         bytes = static_cast<uint8_t*>(area);
         used = bytes + ImageSize;
+        changed = used + UsedMapSize;
     } else {
-        std::memset(bytes, 0, ImageSize + UsedMapSize);
+        std::memset(bytes, 0, AreaSize);
     }
     pattern[0] = static_cast<uint8_t>(fill & 0xFF);
     pattern[1] = static_cast<uint8_t>((fill >> 8) & 0xFF);
@@ -51,6 +52,20 @@ std::vector<uint8_t> MemoryImage::Bytes(uint16_t address, size_t count) const {
     }
     for (; i < count; ++i) out[i] = from[i] ^ (i % 2 ? second : first);
     return out;
+}
+
+// The bits in whole bytes of the map where it can, one at a time at the ends.
+bool MemoryImage::AnyChanged(uint16_t first, uint32_t count) const {
+    uint32_t a = first;
+    const uint32_t end = a + count;  // may lie past 65535: addresses wrap
+    auto bit = [this](uint32_t at) { return (changed[(at & 0xFFFF) >> 3] >> (at & 7)) & 1u; };
+    for (; a < end && (a & 7) != 0; ++a)
+        if (bit(a)) return true;
+    for (; a + 8 <= end; a += 8)
+        if (changed[(a & 0xFFFF) >> 3] != 0) return true;
+    for (; a < end; ++a)
+        if (bit(a)) return true;
+    return false;
 }
 
 bool MemoryImage::AnyUsed(int32_t first, int32_t count) const {

@@ -16,8 +16,8 @@ namespace qorv {
 class StatementMemo {
 public:
     // Off, every statement is scanned and parsed and every line read in both passes (no
-    // FalseBlockMemo, no TokenScanner::PassSkippedLines or PassEmptyLines): the tests compare
-    // both ways.
+    // FalseBlockMemo, no StretchMemo, no TokenScanner::PassSkippedLines or PassEmptyLines): the
+    // tests compare both ways.
     bool Enabled = true;
 
     // At most this many records, 8 bytes each: past them a program's statements are parsed in
@@ -76,10 +76,11 @@ private:
     static constexpr int SizeShift = 4, MarkerMask = MaxMarker;
     static_assert(MaxMarker < 1 << SizeShift, "a marker fits below the size");
 
-    // Steps of MaxStep lines towards line, as far as the bound allows; false when it was reached.
+    // Steps of MaxStep lines towards line, as far as the bound allows with room left for the
+    // record after them; false when it was reached.
     [[gnu::noinline]] bool Step(uint32_t line) {
         for (; line - lastLine > MaxStep; lastLine += MaxStep) {
-            if (count == MaxRecords) return false;
+            if (count + 1 >= MaxRecords) return false;
             records[count++] = Entry{MaxStep, NoRecord, 0, 0, 0};
         }
         return true;
@@ -154,5 +155,93 @@ private:
     bool open = false;
     uint32_t openCuts = 0;
 };
+
+// Stretches of whole lines of the main file whose every effect pass 1 found settled: CPU
+// instructions and equ constants whose operand fields were a number StatementMemo would record
+// (or none), labels defined there, empty lines and comments, all without error. Started in the
+// same state, over memory pass 2 has left as pass 1 stored it, such a stretch can do nothing in
+// pass 2 but what it did in pass 1: store the same bytes where they already are (choosing each
+// encoding as pass 1 did, from the bytes there), move the location counter as far, and find its
+// labels at the values pass 1 gave them. Pass 2, reaching the start of a stretch in that state
+// with nothing to list, passes over all its lines in one step.
+class StretchMemo {
+public:
+    // At most this many stretches, 24 bytes each, pages taken as they fill: past them pass 2
+    // reads the lines as pass 1 did.
+    static constexpr size_t MaxStretches = 8192;
+    // What the statements of a stretch depend on besides their operands.
+    struct State {
+        uint16_t location, memSize;
+        int8_t segment, noOpt, cpu;
+        bool operator==(const State& o) const {
+            return location == o.location && memSize == o.memSize && segment == o.segment && noOpt == o.noOpt && cpu == o.cpu;
+        }
+    };
+    // Grammar.Marker or SizeFlag after a stretch in which no statement set it.
+    static constexpr int8_t Unset = INT8_MIN;
+
+    struct Stretch {
+        uint32_t start, end;  // where the text of its first line starts, and the text after its last
+        uint32_t lines;
+        State before;
+        uint16_t locationAfter;
+        int8_t marker, size;  // Grammar.Marker and SizeFlag after it, or Unset
+    };
+
+    // Pass 1, after each line the statement loop took: a settled line, whose text lies from
+    // start to end, in the state `before`, leaving the location counter at `after` and the
+    // marker and size as given (Unset where its statement set none),
+    void Settled(uint32_t line, size_t start, size_t end, const State& before, uint16_t after, int marker, int size) {
+        if (end > UINT32_MAX) return Unsettled();
+        // The bytes of a stretch are fewer than the addresses, so that its first and last
+        // location tell where they lie.
+        const uint32_t bytes = static_cast<uint16_t>(after - before.location);
+        if (open && pendingBytes + bytes > UINT16_MAX) Unsettled();
+        if (!open) {
+            open = true;
+            pending = Stretch{static_cast<uint32_t>(start), 0, 0, before, 0, Unset, Unset};
+            firstLine = line;
+            pendingBytes = 0;
+        }
+        pendingBytes += bytes;
+        pending.end = static_cast<uint32_t>(end);
+        pending.lines = line - firstLine + 1;
+        pending.locationAfter = after;
+        if (marker != Unset) pending.marker = static_cast<int8_t>(marker);
+        if (size != Unset) pending.size = static_cast<int8_t>(size);
+    }
+    // or any other line. A stretch of one line is not kept: passing over it saves little.
+    void Unsettled() {
+        if (open && pending.lines > 1 && count < MaxStretches) {
+            if (!stretches) stretches.reset(new Stretch[MaxStretches]);
+            stretches[count++] = pending;
+        }
+        open = false;
+    }
+
+    // Pass 2: where the next stretch starts in the text; beyond any text when none is left.
+    size_t NextStart() const { return cursor < count ? stretches[cursor].start : SIZE_MAX; }
+    // The stretch that starts at `at`, the start of the next line; those starting before it are
+    // passed by. Null for none.
+    const Stretch* Find(size_t at) {
+        while (cursor < count && stretches[cursor].start < at) ++cursor;
+        return cursor < count && stretches[cursor].start == at ? &stretches[cursor++] : nullptr;
+    }
+    void StartSecondPass() {
+        Unsettled();
+        cursor = 0;
+    }
+    size_t Kept() const { return count; }
+
+private:
+    std::unique_ptr<Stretch[]> stretches;
+    size_t count = 0;
+    size_t cursor = 0;       // pass 2: the next stretch to look at
+    Stretch pending{};       // pass 1: the stretch open since firstLine
+    uint32_t firstLine = 0;
+    uint32_t pendingBytes = 0;  // the bytes its statements stored
+    bool open = false;
+};
+static_assert(sizeof(StretchMemo::Stretch) == 24, "a stretch stays 24 bytes");
 
 }  // namespace qorv

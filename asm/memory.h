@@ -25,6 +25,18 @@ public:
     uint8_t GetByte(uint16_t address) const { return bytes[address] ^ pattern[address & 1]; }
     // Written in this run (either pass).
     bool IsUsed(uint16_t address) const { return (used[address >> 3] >> (address & 7)) & 1u; }
+    // PutByte for pass 2, which also marks the address changed where it stores another byte
+    // than pass 1 left there.
+    void RewriteByte(uint16_t address, uint8_t byte) {
+        const uint8_t stored = byte ^ pattern[address & 1];
+        const uint8_t bit = static_cast<uint8_t>(1u << (address & 7));
+        used[address >> 3] |= bit;
+        if (bytes[address] == stored) return;
+        bytes[address] = stored;
+        changed[address >> 3] |= bit;
+    }
+    // Any of the count addresses from first on (wrapping past the last) is marked changed.
+    bool AnyChanged(uint16_t first, uint32_t count) const;
     bool AnyUsed(int32_t first, int32_t count) const;
     // The lowest and highest used address below end (at most 65536); false when none is.
     bool UsedRange(int32_t end, int32_t& low, int32_t& high) const;
@@ -33,10 +45,11 @@ public:
 
 private:
     // Each byte is kept XORed with the fill pattern's byte for its address, so memory the
-    // system hands out zeroed already reads as filled: the 72 KB take only the pages a program
+    // system hands out zeroed already reads as filled: the 80 KB take only the pages a program
     // touches, and starting a run writes none of them.
-    uint8_t* bytes = nullptr;  // 65536 bytes, then the used map
-    uint8_t* used = nullptr;   // 8192 bytes, one bit per address
+    uint8_t* bytes = nullptr;    // 65536 bytes, then the used map, then the changed map
+    uint8_t* used = nullptr;     // 8192 bytes, one bit per address
+    uint8_t* changed = nullptr;  // 8192 bytes, one bit per address
     uint8_t pattern[2] = {};
 };
 

@@ -44,9 +44,11 @@ int FirstToken(Run& run) {
 bool SkipLine(Run& run) { return run.Scan.SkipLine() != T_END_OF_INPUT; }
 
 // The operand field of a statement whose keyword has a grammar start: parsed, or in pass 2
-// the one pass 1 recorded for the line. Pass 1 records the statement that begins a whole line
-// of the main file, outside conditionals and structures, when the parse leaves one number that
-// pass 2 would parse alike (memo.h).
+// the one pass 1 recorded for the line. On a whole line of the main file outside structures,
+// pass 1 looks at what the parse left: an operand field that reads the same in pass 2 (no error,
+// no value or one number made of constants and labels already fixed) keeps the line settled
+// (StretchMemo); when it is one number, and the keyword no conditional, the statement is
+// recorded (StatementMemo).
 ParseStatus Operands(Run& run, const KeywordEntry& entry, const StatementMemo::Statement* recalled) {
     if (recalled) {
         run.DataStack.Push(KIND_NUMBER, recalled->value);
@@ -58,24 +60,28 @@ ParseStatus Operands(Run& run, const KeywordEntry& entry, const StatementMemo::S
     }
     run.Grammar.Recalled = false;
     run.Scan.Feed(entry.start);
-    // An operand field that must stay empty has nothing to record.
-    const int32_t line = run.Pass == FirstPass && run.Memo.Enabled && entry.start != T_START_BLANK && !entry.conditional &&
-                                 !run.Structure.Busy() && run.Scan.FreshLine()
-                             ? run.Input.WholeMainLine()
-                             : -1;
+    const int32_t line =
+        run.Pass == FirstPass && run.Memo.Enabled && !run.Structure.Busy() && run.Scan.FreshLine() ? run.Input.WholeMainLine() : -1;
     if (line < 0) return Parser(run);
-    // A parse that marks no form leaves the last statement's Marker: such a parse is not
-    // recorded, as the marker it leaves in pass 2 may differ.
+    // A parse that marks no form leaves the last statement's Marker, which in pass 2 may be
+    // another: such a parse is not recorded.
     const int marker = run.Grammar.Marker;
     constexpr int Unmarked = -1;
     run.Grammar.Marker = Unmarked;
     run.Grammar.Volatile = false;
     const uint32_t errors = run.NumErrors;
     const ParseStatus status = Parser(run);
-    if (run.Grammar.Marker == Unmarked) {
-        run.Grammar.Marker = marker;
-    } else if (status == Accepted && !run.Grammar.Volatile && run.NumErrors == errors && run.DataStack.Size() == 1 &&
-               run.DataStack[0].kind == KIND_NUMBER && run.Grammar.Marker >= 0 && run.Grammar.Marker <= StatementMemo::MaxMarker) {
+    const bool marked = run.Grammar.Marker != Unmarked;
+    if (!marked) run.Grammar.Marker = marker;
+    const int values = run.DataStack.Size();
+    if (status != Accepted || run.Grammar.Volatile || run.NumErrors != errors || values > 1 ||
+        (values == 1 && run.DataStack[0].kind != KIND_NUMBER)) {
+        run.Line.settled = false;
+        return status;
+    }
+    run.Line.marker = marked ? run.Grammar.Marker : StretchMemo::Unset;
+    run.Line.size = run.Grammar.SizeFlag;
+    if (values == 1 && marked && !entry.conditional && run.Grammar.Marker >= 0 && run.Grammar.Marker <= StatementMemo::MaxMarker) {
         const std::string_view label = run.Line.Label;
         run.Memo.Record(static_cast<uint32_t>(line), StatementMemo::Statement{run.KeywordRow(entry), static_cast<int>(label.size()),
                                                                            run.Grammar.Marker, run.Grammar.SizeFlag,
@@ -103,6 +109,28 @@ ParseStatus Operands(Run& run, const KeywordEntry& entry, const StatementMemo::S
         if (const FalseBlockMemo::Block* block = run.FalseBlocks.Find(static_cast<uint32_t>(line), run.Input.MainResume()))
             run.Input.PassOver(block->end - block->first - 1, block->endAt);
     }
+}
+
+}  // namespace
+
+void Run::PassOverStretch(size_t at) {
+    const StretchMemo::Stretch* stretch = Stretches.Find(at);
+    if (!stretch || !PassesOverLines() || DebugFile.IsOpen() || Structure.Busy() || !Conditions.Active() ||
+        !(SettledState() == stretch->before) ||
+        Memory.AnyChanged(stretch->before.location, static_cast<uint16_t>(stretch->locationAfter - stretch->before.location)))
+        return;
+    Input.PassOver(stretch->lines, stretch->end);
+    LocationCounter = stretch->locationAfter;
+    if (stretch->marker != StretchMemo::Unset) Grammar.Marker = stretch->marker;
+    if (stretch->size != StretchMemo::Unset) Grammar.SizeFlag = stretch->size;
+}
+
+namespace {
+
+// What a statement with this keyword does is settled once its operand field is (StretchMemo):
+// the CPU's instructions store their bytes, equ defines a constant.
+bool Settles(const KeywordEntry& entry) {
+    return entry.cycles != 0 || (entry.action == Equate && entry.argument == FixedValue);
 }
 
 // The statement once its keyword is known: the label rules, the cycles, the operand field and
@@ -160,8 +188,10 @@ Next Statement(Run& run, int token) {
     }
     // Inside a false block only if, else and endif in their own column are looked at; a word in
     // the label column is never a directive here either, so it is skipped like any other line.
-    if (!active && !(entry && entry->conditional && !run.Scan.LabelColumn()))
+    if (!active && !(entry && entry->conditional && !run.Scan.LabelColumn())) {
+        run.Line.settled = false;
         return SkipLine(run) ? Next::DefineLabel : Next::EndOfPass;
+    }
     if (token != T_IDENTIFIER) {
         run.Error(ExpectingLabelOrOpcode);
         return Next::List;
@@ -190,6 +220,7 @@ Next Statement(Run& run, int token) {
         // label column.
         SymbolNode* node = nullptr;
         if (run.Symbols.SearchTree(run.Scan.Name(), node) == Found && node->type == SYM_MACRO) {
+            run.Line.settled = false;
             std::string arguments = run.MacroCallText(run.Scan.Rest());
             run.Scan.SkipRest();  // the arguments were the rest of the line
             run.Input.PushMacro(node->name(), run.Symbols.Body(*node), std::move(arguments));
@@ -201,6 +232,7 @@ Next Statement(Run& run, int token) {
         run.Error(InvalidMnemonic);
         return Next::DefineLabel;
     }
+    if (!Settles(*entry)) run.Line.settled = false;
     return Execute(run, entry, nullptr);
 }
 
@@ -209,9 +241,24 @@ Next Statement(Run& run, int token) {
 void QuickParser(Run& run) {
     run.Scan.StartPass();
     ResetLine(run);
+    // Pass 1 finds the settled stretches of the main file for pass 2 to pass over (memo.h).
+    const bool stretches = run.Pass == FirstPass && run.Memo.Enabled;
     int token = FirstToken(run);
     while (token != T_END_OF_INPUT) {
         run.Line.inMacroLine = run.Input.InMacro();
+        int32_t line = -1;
+        size_t lineStart = 0;
+        uint32_t errors = 0;
+        StretchMemo::State before{};
+        if (stretches) {
+            // A line starts settled when the statement loop reads it whole from the main file.
+            line = run.Scan.FreshLine() && !run.Structure.Busy() ? run.Input.WholeMainLine() : -1;
+            run.Line.settled = line >= 0;
+            run.Line.marker = run.Line.size = StretchMemo::Unset;
+            lineStart = run.Input.LineStart();
+            errors = run.NumErrors;
+            before = run.SettledState();
+        }
         Next next = Statement(run, token);
         if (next == Next::EndOfPass) break;
         if (next == Next::DefineLabel && !run.Line.HasLabel && !run.Line.Label.empty()) {
@@ -225,6 +272,15 @@ void QuickParser(Run& run) {
             run.DebugFile.StoreDebugInfo(run.LocationCounter, run.Input.CurrentFile(), run.Input.CurrentLine2());
         if (run.List.NeedsListing()) run.PrintLine();  // most lines are not listed: no call for them
         run.LocationCounter = static_cast<uint16_t>(run.LocationCounter + run.ByteCount);
+        if (stretches) {
+            // A label defined without error here is fixed at that value for good: pass 2 finds
+            // it there.
+            if (run.Line.settled && run.NumErrors == errors)
+                run.Stretches.Settled(static_cast<uint32_t>(line), lineStart, run.Input.MainResume(), before, run.LocationCounter,
+                                      run.Line.marker, run.Line.size);
+            else
+                run.Stretches.Unsettled();
+        }
         // Beyond this many errors a pass has nothing more to tell, and a runaway source (a macro
         // that calls itself several times over) would otherwise go on reporting for hours.
         if (run.NumErrors >= Run::MaxErrorsPerPass) return;

@@ -152,9 +152,14 @@ public:
             return Overwrite;
         }
         const auto address = static_cast<uint16_t>(LocationCounter + ByteCount);
-        // Pass 2 rewrites the same addresses with final values, so only pass 1 can see a clash.
-        if (Pass == FirstPass && Memory.IsUsed(address)) Overwrite = OverwritingMemory;
-        Memory.PutByte(address, static_cast<uint8_t>(byte));
+        // Pass 2 rewrites the same addresses with final values, so only pass 1 can see a clash;
+        // where it settles a byte otherwise, no stretch of pass 1 there may be passed over.
+        if (Pass == FirstPass) {
+            if (Memory.IsUsed(address)) Overwrite = OverwritingMemory;
+            Memory.PutByte(address, static_cast<uint8_t>(byte));
+        } else {
+            Memory.RewriteByte(address, static_cast<uint8_t>(byte));
+        }
         ++ByteCount;
         if (MemSize != 0 && LocationCounter >= MemSize) Overwrite = OutsideMemory;
         return Overwrite;
@@ -199,6 +204,14 @@ public:
     GrammarState Grammar;
     StatementMemo Memo;  // statements pass 2 takes from pass 1
     FalseBlockMemo FalseBlocks;  // false blocks of the main file pass 2 passes over
+    StretchMemo Stretches;       // settled stretches of the main file pass 2 passes over
+    StretchMemo::State SettledState() const {
+        return StretchMemo::State{LocationCounter, MemSize, static_cast<int8_t>(CurrSegment), static_cast<int8_t>(Opt.NoOpt),
+                                  static_cast<int8_t>(Opt.ExtInstr)};
+    }
+    // Pass 2, before reading the main file's line whose text starts at `at`: passes over the
+    // stretch pass 1 found settled from there, when the run is in the state it began in.
+    void PassOverStretch(size_t at);
     // Lines that would do nothing may be passed over unread: none is listed, and the tests'
     // other way (Memo.Enabled off) is not being run.
     bool PassesOverLines() const { return Opt.Listing <= 0 && Memo.Enabled; }

@@ -304,6 +304,10 @@ int TokenScanner::FirstToken() {
         freshLine = false;
         return ScanToken(1);
     }
+    if (run.Pass != FirstPass) {
+        const size_t at = run.Input.NextMainOffset();
+        if (at != SIZE_MAX && run.Stretches.NextStart() <= at) run.PassOverStretch(at);
+    }
     if (run.Input.ReadLine() != LineRead) return InputEnded();
     input = run.Input.LineBuffer;
     freshLine = true;

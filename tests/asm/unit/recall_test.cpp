@@ -1,5 +1,5 @@
-// Statements pass 2 recalls and false blocks it passes over: the records' walks, their bounds,
-// and long sources assembled both ways.
+// Statements pass 2 recalls, and false blocks and settled stretches it passes over: the
+// records' walks, their bounds, and long sources assembled both ways.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -53,6 +53,18 @@ TEST(StatementMemo, RecordsStopAtTheBound) {
     memo.StartSecondPass();
     EXPECT_EQ(Asked(memo, StatementMemo::MaxRecords), static_cast<int>(StatementMemo::MaxRecords));
     EXPECT_EQ(Asked(memo, StatementMemo::MaxRecords + 1), -1);
+}
+
+// One entry short of the bound, a line that needs a step entry before its record has no room
+// for both: neither is written (the sanitized build would see a record past the end).
+TEST(StatementMemo, NoStepWithoutRoomForItsRecord) {
+    StatementMemo memo;
+    const uint32_t last = StatementMemo::MaxRecords - 1;
+    for (uint32_t line = 1; line <= last; ++line) memo.Record(line, Numbered(static_cast<int>(line)));
+    memo.Record(last + 300, Numbered(7));
+    memo.StartSecondPass();
+    EXPECT_EQ(Asked(memo, last), static_cast<int>(last));
+    EXPECT_EQ(Asked(memo, last + 300), -1);
 }
 
 // A source longer than the record holds, with a set value that changes between the passes
@@ -153,6 +165,90 @@ TEST(FalseBlockMemo, LongSourceAssemblesAlikeBothWays) {
     EXPECT_EQ(kept, FalseBlockMemo::MaxBlocks);
     EXPECT_TRUE(results[0] == results[1]);  // long texts: no dump of them
     EXPECT_NE(results[1].find("Reading line 100000"), std::string::npos);
+}
+
+StretchMemo::State At(uint16_t location) { return StretchMemo::State{location, 0, 0, 0, 0}; }
+
+// Settled lines make a stretch up to the next unsettled one; a stretch of one line is dropped,
+// and one whose bytes would reach 65536 ends before the line that would take it there. Pass 2
+// finds a stretch only from its start, once, passing by those that start before.
+TEST(StretchMemo, KeepsStretchesOfLinesAndFindsThemInOrder) {
+    StretchMemo stretches;
+    constexpr int8_t Unset = StretchMemo::Unset;
+    stretches.Settled(1, 0, 10, At(0x1000), 0x1002, 3, 0);
+    stretches.Settled(2, 10, 20, At(0x1002), 0x1004, Unset, -1);
+    stretches.Unsettled();
+    stretches.Settled(5, 50, 60, At(0x1004), 0x1006, 1, 0);  // alone
+    stretches.Unsettled();
+    stretches.Settled(10, 100, 110, At(0x2000), 0x2000, Unset, 0);
+    stretches.Settled(14, 140, 150, At(0x2000), 0xA000, Unset, 1);  // lines 11 to 13 between: comments
+    stretches.Settled(15, 150, 160, At(0xA000), 0x2000, 2, 0);      // past 65535 bytes: a new stretch
+    stretches.Settled(16, 160, 170, At(0x2000), 0x2001, Unset, Unset);
+    stretches.StartSecondPass();  // ends the open stretch
+    EXPECT_EQ(stretches.Kept(), 3u);
+
+    EXPECT_EQ(stretches.NextStart(), 0u);
+    const StretchMemo::Stretch* first = stretches.Find(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->end, 20u);
+    EXPECT_EQ(first->lines, 2u);
+    EXPECT_EQ(first->locationAfter, 0x1004);
+    EXPECT_EQ(first->marker, 3);  // the last one set
+    EXPECT_EQ(first->size, -1);
+    EXPECT_EQ(stretches.Find(0), nullptr);  // taken already
+    EXPECT_EQ(stretches.Find(50), nullptr);
+    const StretchMemo::Stretch* second = stretches.Find(100);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->lines, 5u);
+    EXPECT_EQ(second->end, 150u);
+    EXPECT_EQ(second->marker, Unset);
+    EXPECT_EQ(second->size, 1);
+    stretches.StartSecondPass();
+    EXPECT_EQ(stretches.Find(150)->locationAfter, 0x2001);  // the ones before not reached
+    EXPECT_EQ(stretches.NextStart(), SIZE_MAX);
+}
+
+TEST(StretchMemo, StretchesStopAtTheBound) {
+    StretchMemo stretches;
+    const uint32_t count = StretchMemo::MaxStretches + 10;
+    for (uint32_t i = 0; i < count; ++i) {
+        stretches.Settled(3 * i + 1, 30 * i, 30 * i + 10, At(0), 1, StretchMemo::Unset, 0);
+        stretches.Settled(3 * i + 2, 30 * i + 10, 30 * i + 20, At(1), 2, StretchMemo::Unset, 0);
+        stretches.Unsettled();
+    }
+    EXPECT_EQ(stretches.Kept(), StretchMemo::MaxStretches);
+    stretches.StartSecondPass();
+    EXPECT_NE(stretches.Find(30 * (StretchMemo::MaxStretches - 1)), nullptr);
+    EXPECT_EQ(stretches.Find(30 * StretchMemo::MaxStretches), nullptr);
+}
+
+// A source with more settled stretches than the bound, between lines that are not settled (a
+// reference ahead, a set value and a condition on it, a macro call), with progress lines:
+// output, messages and the listing's summary are the same with and without passing over lines,
+// and pass 1 kept stretches to pass over.
+TEST(StretchMemo, LongSourceAssemblesAlikeBothWays) {
+    std::string source = " org $1000\nm macro\n inx\n endm\nn set 0\n";
+    for (uint32_t i = 0; i < StretchMemo::MaxStretches + 500; ++i) {
+        source += "l" + std::to_string(i) + " lda #n&$ff\nk" + std::to_string(i) + " equ $20\n sta k" + std::to_string(i);
+        source += "\n; a comment\n\n asl a\n rts\n";
+        source += i % 5 == 0 ? " m\n" : i % 3 == 0 ? " jmp l" + std::to_string(i + 1) + "\n" : i % 2 ? " if n&1\n nop\n endif\n" : "n set n+1\n";
+    }
+    source += "l" + std::to_string(StretchMemo::MaxStretches + 500) + " nop\n";
+    std::string results[2];
+    size_t kept = 0;
+    for (bool passOver : {true, false}) {
+        test::Scratch dir;
+        std::ostringstream out, err;
+        qorv::Run run(out, err);
+        run.Memo.Enabled = passOver;
+        dir.Write("main.asm", source);
+        ASSERT_EQ(dir.Inside([&] { return RunQorv(run, {"-v", "main.asm"}); }), 0) << out.str();
+        results[passOver] = dir.Read("main.bin") + out.str() + err.str() + dir.Read("main.lst");
+        if (passOver) kept = run.Stretches.Kept();
+    }
+    EXPECT_EQ(kept, StretchMemo::MaxStretches);
+    EXPECT_TRUE(results[0] == results[1]);  // long texts: no dump of them
+    EXPECT_NE(results[1].find("Reading line 50000"), std::string::npos);
 }
 
 }  // namespace
