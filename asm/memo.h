@@ -157,13 +157,15 @@ private:
 };
 
 // Stretches of whole lines of the main file whose every effect pass 1 found settled: CPU
-// instructions and equ constants whose operand fields were a number StatementMemo would record
-// (or none), labels defined there, empty lines and comments, all without error. Started in the
-// same state, over memory pass 2 has left as pass 1 stored it, such a stretch can do nothing in
-// pass 2 but what it did in pass 1: store the same bytes where they already are (choosing each
-// encoding as pass 1 did, from the bytes there), move the location counter as far, and find its
-// labels at the values pass 1 gave them. Pass 2, reaching the start of a stretch in that state
-// with nothing to list, passes over all its lines in one step.
+// instructions, equ constants and conditions whose operand fields were a number StatementMemo
+// would record (or none), labels defined there, empty lines, comments and the lines of the
+// false blocks of those conditions, all without error. A stretch starts and ends in an active
+// block at the same level of blocks. Started in the same state, over memory pass 2 has left as
+// pass 1 stored it, such a stretch can do nothing in pass 2 but what it did in pass 1: take the
+// same blocks, store the same bytes where they already are (choosing each encoding as pass 1
+// did, from the bytes there), move the location counter as far, and find its labels at the
+// values pass 1 gave them. Pass 2, reaching the start of a stretch in that state with nothing
+// to list, passes over all its lines in one step.
 class StretchMemo {
 public:
     // At most this many stretches, 24 bytes each, pages taken as they fill: past them pass 2
@@ -173,8 +175,10 @@ public:
     struct State {
         uint16_t location, memSize;
         int8_t segment, noOpt, cpu;
+        int8_t level;  // Conditionals::ActiveLevel: a stretch starts where lines are assembled
         bool operator==(const State& o) const {
-            return location == o.location && memSize == o.memSize && segment == o.segment && noOpt == o.noOpt && cpu == o.cpu;
+            return location == o.location && memSize == o.memSize && segment == o.segment && noOpt == o.noOpt && cpu == o.cpu &&
+                   level == o.level;
         }
     };
     // Grammar.Marker or SizeFlag after a stretch in which no statement set it.
@@ -189,26 +193,33 @@ public:
     };
 
     // Pass 1, after each line the statement loop took: a settled line, whose text lies from
-    // start to end, in the state `before`, leaving the location counter at `after` and the
-    // marker and size as given (Unset where its statement set none),
-    void Settled(uint32_t line, size_t start, size_t end, const State& before, uint16_t after, int marker, int size) {
+    // start to end, in the state `before`, leaving the location counter at `after`, the marker
+    // and size as given (Unset where its statement set none) and the active level of blocks at
+    // levelAfter. The stretch ends after its last line that leaves the level it started at.
+    void Settled(uint32_t line, size_t start, size_t end, const State& before, uint16_t after, int marker, int size,
+                 int levelAfter) {
         if (end > UINT32_MAX) return Unsettled();
         // The bytes of a stretch are fewer than the addresses, so that its first and last
         // location tell where they lie.
         const uint32_t bytes = static_cast<uint16_t>(after - before.location);
         if (open && pendingBytes + bytes > UINT16_MAX) Unsettled();
         if (!open) {
+            if (before.level < 0) return;  // inside a false block
             open = true;
             pending = Stretch{static_cast<uint32_t>(start), 0, 0, before, 0, Unset, Unset};
             firstLine = line;
             pendingBytes = 0;
+            lastMarker = lastSize = Unset;
         }
         pendingBytes += bytes;
+        if (marker != Unset) lastMarker = static_cast<int8_t>(marker);
+        if (size != Unset) lastSize = static_cast<int8_t>(size);
+        if (levelAfter != pending.before.level) return;
         pending.end = static_cast<uint32_t>(end);
         pending.lines = line - firstLine + 1;
         pending.locationAfter = after;
-        if (marker != Unset) pending.marker = static_cast<int8_t>(marker);
-        if (size != Unset) pending.size = static_cast<int8_t>(size);
+        pending.marker = lastMarker;
+        pending.size = lastSize;
     }
     // or any other line. A stretch of one line is not kept: passing over it saves little.
     void Unsettled() {
@@ -237,9 +248,10 @@ private:
     std::unique_ptr<Stretch[]> stretches;
     size_t count = 0;
     size_t cursor = 0;       // pass 2: the next stretch to look at
-    Stretch pending{};       // pass 1: the stretch open since firstLine
+    Stretch pending{};       // pass 1: the stretch open since firstLine, up to its last end
     uint32_t firstLine = 0;
     uint32_t pendingBytes = 0;  // the bytes its statements stored
+    int8_t lastMarker = Unset, lastSize = Unset;  // what its statements left of the marker and size
     bool open = false;
 };
 static_assert(sizeof(StretchMemo::Stretch) == 24, "a stretch stays 24 bytes");

@@ -47,8 +47,7 @@ bool SkipLine(Run& run) { return run.Scan.SkipLine() != T_END_OF_INPUT; }
 // the one pass 1 recorded for the line. On a whole line of the main file outside structures,
 // pass 1 looks at what the parse left: an operand field that reads the same in pass 2 (no error,
 // no value or one number made of constants and labels already fixed) keeps the line settled
-// (StretchMemo); when it is one number, and the keyword no conditional, the statement is
-// recorded (StatementMemo).
+// (StretchMemo); when it is one number, the statement is recorded (StatementMemo).
 ParseStatus Operands(Run& run, const KeywordEntry& entry, const StatementMemo::Statement* recalled) {
     if (recalled) {
         run.DataStack.Push(KIND_NUMBER, recalled->value);
@@ -81,7 +80,7 @@ ParseStatus Operands(Run& run, const KeywordEntry& entry, const StatementMemo::S
     }
     run.Line.marker = marked ? run.Grammar.Marker : StretchMemo::Unset;
     run.Line.size = run.Grammar.SizeFlag;
-    if (values == 1 && marked && !entry.conditional && run.Grammar.Marker >= 0 && run.Grammar.Marker <= StatementMemo::MaxMarker) {
+    if (values == 1 && marked && run.Grammar.Marker >= 0 && run.Grammar.Marker <= StatementMemo::MaxMarker) {
         const std::string_view label = run.Line.Label;
         run.Memo.Record(static_cast<uint32_t>(line), StatementMemo::Statement{run.KeywordRow(entry), static_cast<int>(label.size()),
                                                                            run.Grammar.Marker, run.Grammar.SizeFlag,
@@ -115,8 +114,7 @@ ParseStatus Operands(Run& run, const KeywordEntry& entry, const StatementMemo::S
 
 void Run::PassOverStretch(size_t at) {
     const StretchMemo::Stretch* stretch = Stretches.Find(at);
-    if (!stretch || !PassesOverLines() || DebugFile.IsOpen() || Structure.Busy() || !Conditions.Active() ||
-        !(SettledState() == stretch->before) ||
+    if (!stretch || !PassesOverLines() || DebugFile.IsOpen() || Structure.Busy() || !(SettledState() == stretch->before) ||
         Memory.AnyChanged(stretch->before.location, static_cast<uint16_t>(stretch->locationAfter - stretch->before.location)))
         return;
     Input.PassOver(stretch->lines, stretch->end);
@@ -128,9 +126,10 @@ void Run::PassOverStretch(size_t at) {
 namespace {
 
 // What a statement with this keyword does is settled once its operand field is (StretchMemo):
-// the CPU's instructions store their bytes, equ defines a constant.
+// the CPU's instructions store their bytes, equ defines a constant, if, else and endif take
+// blocks.
 bool Settles(const KeywordEntry& entry) {
-    return entry.cycles != 0 || (entry.action == Equate && entry.argument == FixedValue);
+    return entry.cycles != 0 || entry.conditional || (entry.action == Equate && entry.argument == FixedValue);
 }
 
 // The statement once its keyword is known: the label rules, the cycles, the operand field and
@@ -277,7 +276,7 @@ void QuickParser(Run& run) {
             // it there.
             if (run.Line.settled && run.NumErrors == errors)
                 run.Stretches.Settled(static_cast<uint32_t>(line), lineStart, run.Input.MainResume(), before, run.LocationCounter,
-                                      run.Line.marker, run.Line.size);
+                                      run.Line.marker, run.Line.size, run.Conditions.ActiveLevel());
             else
                 run.Stretches.Unsettled();
         }

@@ -65,6 +65,8 @@ public:
 
     bool Active() const { return ConditionStack[ConditionSP].active != 0; }
     int Level() const { return ConditionSP; }  // open blocks that count
+    // The open blocks that count where lines are assembled; -1 inside a false block.
+    int ActiveLevel() const { return Active() ? ConditionSP : -1; }
     void Reset() { ConditionSP = NestedIfs = 0; }
     // Closes the blocks a macro expansion left open, back to the level at its call. The call was
     // made in an active block, so no skipped if of the caller can still be counted.

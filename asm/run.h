@@ -207,7 +207,7 @@ public:
     StretchMemo Stretches;       // settled stretches of the main file pass 2 passes over
     StretchMemo::State SettledState() const {
         return StretchMemo::State{LocationCounter, MemSize, static_cast<int8_t>(CurrSegment), static_cast<int8_t>(Opt.NoOpt),
-                                  static_cast<int8_t>(Opt.ExtInstr)};
+                                  static_cast<int8_t>(Opt.ExtInstr), static_cast<int8_t>(Conditions.ActiveLevel())};
     }
     // Pass 2, before reading the main file's line whose text starts at `at`: passes over the
     // stretch pass 1 found settled from there, when the run is in the state it began in.

@@ -291,7 +291,12 @@ int Run::GetIdentifier(std::string_view name, int32_t& value) {
         return node->type;
     }
     value = 0;
-    if (Line.specialIfMode) return SYM_LABEL;  // an unknown name in a condition reads as 0
+    if (Line.specialIfMode) {
+        // An unknown name in a condition reads as 0 and is not entered; a later definition can
+        // give it a value in pass 2.
+        Grammar.Volatile = true;
+        return SYM_LABEL;
+    }
     value = Input.CurrentLine();
     Symbols.AddUndefined(name, value);
     return SYM_UNDEFINED;

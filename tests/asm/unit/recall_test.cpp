@@ -167,7 +167,9 @@ TEST(FalseBlockMemo, LongSourceAssemblesAlikeBothWays) {
     EXPECT_NE(results[1].find("Reading line 100000"), std::string::npos);
 }
 
-StretchMemo::State At(uint16_t location) { return StretchMemo::State{location, 0, 0, 0, 0}; }
+StretchMemo::State At(uint16_t location, int level = 0) {
+    return StretchMemo::State{location, 0, 0, 0, 0, static_cast<int8_t>(level)};
+}
 
 // Settled lines make a stretch up to the next unsettled one; a stretch of one line is dropped,
 // and one whose bytes would reach 65536 ends before the line that would take it there. Pass 2
@@ -175,15 +177,15 @@ StretchMemo::State At(uint16_t location) { return StretchMemo::State{location, 0
 TEST(StretchMemo, KeepsStretchesOfLinesAndFindsThemInOrder) {
     StretchMemo stretches;
     constexpr int8_t Unset = StretchMemo::Unset;
-    stretches.Settled(1, 0, 10, At(0x1000), 0x1002, 3, 0);
-    stretches.Settled(2, 10, 20, At(0x1002), 0x1004, Unset, -1);
+    stretches.Settled(1, 0, 10, At(0x1000), 0x1002, 3, 0, 0);
+    stretches.Settled(2, 10, 20, At(0x1002), 0x1004, Unset, -1, 0);
     stretches.Unsettled();
-    stretches.Settled(5, 50, 60, At(0x1004), 0x1006, 1, 0);  // alone
+    stretches.Settled(5, 50, 60, At(0x1004), 0x1006, 1, 0, 0);  // alone
     stretches.Unsettled();
-    stretches.Settled(10, 100, 110, At(0x2000), 0x2000, Unset, 0);
-    stretches.Settled(14, 140, 150, At(0x2000), 0xA000, Unset, 1);  // lines 11 to 13 between: comments
-    stretches.Settled(15, 150, 160, At(0xA000), 0x2000, 2, 0);      // past 65535 bytes: a new stretch
-    stretches.Settled(16, 160, 170, At(0x2000), 0x2001, Unset, Unset);
+    stretches.Settled(10, 100, 110, At(0x2000), 0x2000, Unset, 0, 0);
+    stretches.Settled(14, 140, 150, At(0x2000), 0xA000, Unset, 1, 0);  // lines 11 to 13 between: comments
+    stretches.Settled(15, 150, 160, At(0xA000), 0x2000, 2, 0, 0);      // past 65535 bytes: a new stretch
+    stretches.Settled(16, 160, 170, At(0x2000), 0x2001, Unset, Unset, 0);
     stretches.StartSecondPass();  // ends the open stretch
     EXPECT_EQ(stretches.Kept(), 3u);
 
@@ -208,12 +210,35 @@ TEST(StretchMemo, KeepsStretchesOfLinesAndFindsThemInOrder) {
     EXPECT_EQ(stretches.NextStart(), SIZE_MAX);
 }
 
+// A stretch starts only where lines are assembled, and ends after its last line that leaves the
+// level of blocks it started at: an if whose endif comes after an unsettled line is not in it.
+TEST(StretchMemo, StretchesEndAtTheLevelTheyStartAt) {
+    StretchMemo stretches;
+    constexpr int8_t Unset = StretchMemo::Unset;
+    stretches.Settled(1, 0, 10, At(0x1000, -1), 0x1000, Unset, 0, 0);  // an endif closing a false block
+    stretches.Settled(2, 10, 20, At(0x1000, 0), 0x1002, 5, 0, 0);
+    stretches.Settled(3, 20, 30, At(0x1002, 0), 0x1002, 6, 0, 1);      // if: one level in
+    stretches.Settled(4, 30, 40, At(0x1002, 1), 0x1004, 7, 0, -1);     // else: a false block
+    stretches.Settled(6, 60, 70, At(0x1004, -1), 0x1004, Unset, 0, 0);  // endif
+    stretches.Settled(7, 70, 80, At(0x1004, 0), 0x1006, Unset, 0, 0);
+    stretches.Settled(8, 80, 90, At(0x1006, 0), 0x1006, Unset, 0, 1);  // if
+    stretches.Unsettled();
+    stretches.StartSecondPass();
+    const StretchMemo::Stretch* only = stretches.Find(10);
+    ASSERT_NE(only, nullptr);
+    EXPECT_EQ(only->lines, 6u);
+    EXPECT_EQ(only->end, 80u);
+    EXPECT_EQ(only->locationAfter, 0x1006);
+    EXPECT_EQ(only->marker, 7);
+    EXPECT_EQ(stretches.Kept(), 1u);
+}
+
 TEST(StretchMemo, StretchesStopAtTheBound) {
     StretchMemo stretches;
     const uint32_t count = StretchMemo::MaxStretches + 10;
     for (uint32_t i = 0; i < count; ++i) {
-        stretches.Settled(3 * i + 1, 30 * i, 30 * i + 10, At(0), 1, StretchMemo::Unset, 0);
-        stretches.Settled(3 * i + 2, 30 * i + 10, 30 * i + 20, At(1), 2, StretchMemo::Unset, 0);
+        stretches.Settled(3 * i + 1, 30 * i, 30 * i + 10, At(0), 1, StretchMemo::Unset, 0, 0);
+        stretches.Settled(3 * i + 2, 30 * i + 10, 30 * i + 20, At(1), 2, StretchMemo::Unset, 0, 0);
         stretches.Unsettled();
     }
     EXPECT_EQ(stretches.Kept(), StretchMemo::MaxStretches);
