@@ -45,6 +45,12 @@ public:
     void StartPass();
 
     int FSP() const { return static_cast<int>(FileStack.size()) - 1; }  // top index, -1 when empty
+    // The number the next expansion gets (from 1 in each pass): it names the local labels of
+    // its macro (\?).
+    uint32_t NextExpansion() const { return static_cast<uint32_t>(macroID); }
+    void SetNextExpansion(uint32_t next) { macroID = static_cast<int32_t>(next); }
+    // LineBuffer holds a whole line, no part of a cut one.
+    bool WholeLine() const { return wholeLine; }
     // The top frame is a macro expansion.
     bool InMacro() const { return !FileStack.empty() && FileStack.back().FileIndex == -1; }
     int32_t TopLine() const;       // the number of the line last read from the top frame

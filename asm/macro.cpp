@@ -132,14 +132,18 @@ int Run::BuildMacro(int) {
     PrintLine();
     Scan.StopLine();
     SymbolNode* node = nullptr;
+    const MacroBody body = std::make_shared<const std::string>(std::move(text));
     if (Pass == FirstPass) {
         if (SetIdentifier(name, 0, SYM_MACRO, 0) == LabelRedefined) return LabelRedefined;
-        if (Symbols.SearchTree(name, node) == Found) Symbols.SetBody(*node, std::make_shared<const std::string>(std::move(text)));
+        if (Symbols.SearchTree(name, node) == Found) Symbols.SetBody(*node, body);
     } else if (Symbols.SearchTree(name, node) == Found && node->type == SYM_MACRO) {
         // The same text as in pass 1; storing it again lets the calls between two definitions
         // of one name use the earlier body in pass 2 as they did in pass 1.
-        Symbols.SetBody(*node, std::make_shared<const std::string>(std::move(text)));
+        Symbols.SetBody(*node, body);
+    } else {
+        node = nullptr;  // no macro's body
     }
+    Stretches.Defined(node, body);
     return Input.FSP() != depth ? MacroDefinitionError : NoError;
 }
 

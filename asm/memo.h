@@ -10,6 +10,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include "symbols.h"
 
 namespace qorv {
 
@@ -158,17 +162,18 @@ private:
 
 // Stretches of whole lines of the main file whose every effect pass 1 found settled: CPU
 // instructions, equ constants and conditions whose operand fields were a number StatementMemo
-// would record (or none), labels defined there, empty lines, comments and the lines of the
-// false blocks of those conditions, all without error. A stretch starts and ends in an active
-// block at the same level of blocks. Started in the same state, over memory pass 2 has left as
-// pass 1 stored it, such a stretch can do nothing in pass 2 but what it did in pass 1: take the
+// would record (or none), labels defined there, empty lines, comments, the lines of the false
+// blocks of those conditions, and macro calls whose expansions hold nothing else, all without
+// error. A stretch starts and ends in an active block at the same level of blocks. Started in
+// the same state, over memory pass 2 has left as pass 1 stored it, with the same macros, such a
+// stretch can do nothing in pass 2 but what it did in pass 1: expand the same text, take the
 // same blocks, store the same bytes where they already are (choosing each encoding as pass 1
 // did, from the bytes there), move the location counter as far, and find its labels at the
 // values pass 1 gave them. Pass 2, reaching the start of a stretch in that state with nothing
 // to list, passes over all its lines in one step.
 class StretchMemo {
 public:
-    // At most this many stretches, 24 bytes each, pages taken as they fill: past them pass 2
+    // At most this many stretches, 36 bytes each, pages taken as they fill: past them pass 2
     // reads the lines as pass 1 did.
     static constexpr size_t MaxStretches = 8192;
     // What the statements of a stretch depend on besides their operands.
@@ -184,42 +189,63 @@ public:
     // Grammar.Marker or SizeFlag after a stretch in which no statement set it.
     static constexpr int8_t Unset = INT8_MIN;
 
+    // Where the macro expansions of a run stand: the number of the next expansion, and how
+    // many macro definitions were made.
+    struct Expansions {
+        uint32_t next, definitions;
+    };
+
     struct Stretch {
         uint32_t start, end;  // where the text of its first line starts, and the text after its last
         uint32_t lines;
         State before;
         uint16_t locationAfter;
         int8_t marker, size;  // Grammar.Marker and SizeFlag after it, or Unset
+        Expansions expansions;  // before it
+        uint32_t expanded;      // the expansions it made
     };
 
-    // Pass 1, after each line the statement loop took: a settled line, whose text lies from
-    // start to end, in the state `before`, leaving the location counter at `after`, the marker
-    // and size as given (Unset where its statement set none) and the active level of blocks at
-    // levelAfter. The stretch ends after its last line that leaves the level it started at.
-    void Settled(uint32_t line, size_t start, size_t end, const State& before, uint16_t after, int marker, int size,
-                 int levelAfter) {
-        if (end > UINT32_MAX) return Unsettled();
+    // A line of the main file with the statements of the expansions it started, as pass 1 takes
+    // it: the state it starts in, and what its statements left of the marker and size (Unset
+    // where they set none).
+    struct Line {
+        uint32_t number;
+        size_t start, end;  // where its text starts, and the text after it
+        State before;
+        Expansions expansions;
+        int marker, size;
+    };
+
+    // Pass 1, line after line: a settled line, which leaves the location counter at
+    // locationAfter, the active level of blocks at levelAfter and the next expansion's number
+    // at nextExpansion. The stretch ends after its last line that leaves the level it started at.
+    void Settled(const Line& line, uint16_t locationAfter, int levelAfter, uint32_t nextExpansion) {
+        if (line.end > UINT32_MAX) return Unsettled();
         // The bytes of a stretch are fewer than the addresses, so that its first and last
         // location tell where they lie.
-        const uint32_t bytes = static_cast<uint16_t>(after - before.location);
+        const uint32_t bytes = static_cast<uint16_t>(locationAfter - line.before.location);
         if (open && pendingBytes + bytes > UINT16_MAX) Unsettled();
+        // Past the end of the block it started in, a stretch cannot come back to its level: it
+        // ends at its last line there, and another starts.
+        if (open && line.before.level >= 0 && line.before.level < pending.before.level) Unsettled();
         if (!open) {
-            if (before.level < 0) return;  // inside a false block
+            if (line.before.level < 0) return;  // inside a false block
             open = true;
-            pending = Stretch{static_cast<uint32_t>(start), 0, 0, before, 0, Unset, Unset};
-            firstLine = line;
+            pending = Stretch{static_cast<uint32_t>(line.start), 0, 0, line.before, 0, Unset, Unset, line.expansions, 0};
+            firstLine = line.number;
             pendingBytes = 0;
             lastMarker = lastSize = Unset;
         }
         pendingBytes += bytes;
-        if (marker != Unset) lastMarker = static_cast<int8_t>(marker);
-        if (size != Unset) lastSize = static_cast<int8_t>(size);
+        if (line.marker != Unset) lastMarker = static_cast<int8_t>(line.marker);
+        if (line.size != Unset) lastSize = static_cast<int8_t>(line.size);
         if (levelAfter != pending.before.level) return;
-        pending.end = static_cast<uint32_t>(end);
-        pending.lines = line - firstLine + 1;
-        pending.locationAfter = after;
+        pending.end = static_cast<uint32_t>(line.end);
+        pending.lines = line.number - firstLine + 1;
+        pending.locationAfter = locationAfter;
         pending.marker = lastMarker;
         pending.size = lastSize;
+        pending.expanded = nextExpansion - pending.expansions.next;
     }
     // or any other line. A stretch of one line is not kept: passing over it saves little.
     void Unsettled() {
@@ -241,10 +267,38 @@ public:
     void StartSecondPass() {
         Unsettled();
         cursor = 0;
+        definitionsMade = 0;
+        sameDefinitions = true;
+        pass2 = true;
     }
     size_t Kept() const { return count; }
 
+    // A macro definition, body the text of node's macro: pass 1 keeps it; pass 2 compares it with
+    // the one pass 1 made at the same place in the order of definitions.
+    void Defined(const SymbolNode* node, const MacroBody& body) {
+        const size_t made = definitionsMade++;
+        if (pass2) {
+            if (made >= definitions.size() || definitions[made].node != node || *definitions[made].body != *body)
+                sameDefinitions = false;
+        } else if (made == definitions.size() && definitions.size() < MaxDefinitions &&
+                   MaxDefinitionText - definitionText >= body->size()) {
+            definitions.push_back(Definition{node, body});
+            definitionText += body->size();
+        }
+    }
+    uint32_t DefinitionsMade() const { return static_cast<uint32_t>(definitionsMade); }
+    // Pass 2 has made the definitions pass 1 made, in the same order, so far.
+    bool SameDefinitions() const { return sameDefinitions && definitionsMade <= definitions.size(); }
+
 private:
+    // Beyond this many definitions, or this much of their text, pass 2 no longer compares them
+    // and reads expansions again: the superseded bodies kept for it stay bounded.
+    static constexpr size_t MaxDefinitions = 4096, MaxDefinitionText = 256 * 1024;
+    struct Definition {
+        const SymbolNode* node;
+        MacroBody body;
+    };
+
     std::unique_ptr<Stretch[]> stretches;
     size_t count = 0;
     size_t cursor = 0;       // pass 2: the next stretch to look at
@@ -252,8 +306,13 @@ private:
     uint32_t firstLine = 0;
     uint32_t pendingBytes = 0;  // the bytes its statements stored
     int8_t lastMarker = Unset, lastSize = Unset;  // what its statements left of the marker and size
+    std::vector<Definition> definitions;  // pass 1's, in order
+    size_t definitionText = 0;
+    size_t definitionsMade = 0;           // in this pass
+    bool sameDefinitions = true;
+    bool pass2 = false;
     bool open = false;
 };
-static_assert(sizeof(StretchMemo::Stretch) == 24, "a stretch stays 24 bytes");
+static_assert(sizeof(StretchMemo::Stretch) == 36, "a stretch stays 36 bytes");
 
 }  // namespace qorv

@@ -117,7 +117,14 @@ void Run::PassOverStretch(size_t at) {
     if (!stretch || !PassesOverLines() || DebugFile.IsOpen() || Structure.Busy() || !(SettledState() == stretch->before) ||
         Memory.AnyChanged(stretch->before.location, static_cast<uint16_t>(stretch->locationAfter - stretch->before.location)))
         return;
+    // Expansions come out as in pass 1 from the same macros, numbered alike; the end of each
+    // would show a progress line.
+    if (stretch->expanded != 0 &&
+        (!Opt.Quiet || Symbols.MacroNameReused() || !Stretches.SameDefinitions() ||
+         Stretches.DefinitionsMade() != stretch->expansions.definitions || Input.NextExpansion() != stretch->expansions.next))
+        return;
     Input.PassOver(stretch->lines, stretch->end);
+    Input.SetNextExpansion(Input.NextExpansion() + stretch->expanded);
     LocationCounter = stretch->locationAfter;
     if (stretch->marker != StretchMemo::Unset) Grammar.Marker = stretch->marker;
     if (stretch->size != StretchMemo::Unset) Grammar.SizeFlag = stretch->size;
@@ -219,7 +226,6 @@ Next Statement(Run& run, int token) {
         // label column.
         SymbolNode* node = nullptr;
         if (run.Symbols.SearchTree(run.Scan.Name(), node) == Found && node->type == SYM_MACRO) {
-            run.Line.settled = false;
             std::string arguments = run.MacroCallText(run.Scan.Rest());
             run.Scan.SkipRest();  // the arguments were the rest of the line
             run.Input.PushMacro(node->name(), run.Symbols.Body(*node), std::move(arguments));
@@ -235,6 +241,29 @@ Next Statement(Run& run, int token) {
     return Execute(run, entry, nullptr);
 }
 
+// Pass 1: the line of the main file whose statements the loop is taking (StretchMemo::Line),
+// and whether they are all settled so far.
+struct MainLine {
+    StretchMemo::Line line{};  // number 0 before the first
+    bool settled = false;
+};
+
+// Pass 1, at the first statement of a line of the main file: the line before goes to the
+// stretches, with the state its statements left, and this one begins.
+void NextMainLine(Run& run, MainLine& main) {
+    if (main.line.number != 0) {
+        if (main.settled)
+            run.Stretches.Settled(main.line, run.LocationCounter, run.Conditions.ActiveLevel(), run.Input.NextExpansion());
+        else
+            run.Stretches.Unsettled();
+    }
+    const size_t start = run.Input.LineStart();
+    main.line = StretchMemo::Line{static_cast<uint32_t>(run.Input.CurrentLine()), start, start, run.SettledState(),
+                                  StretchMemo::Expansions{run.Input.NextExpansion(), run.Stretches.DefinitionsMade()},
+                                  StretchMemo::Unset, StretchMemo::Unset};
+    main.settled = true;
+}
+
 }  // namespace
 
 void QuickParser(Run& run) {
@@ -242,21 +271,20 @@ void QuickParser(Run& run) {
     ResetLine(run);
     // Pass 1 finds the settled stretches of the main file for pass 2 to pass over (memo.h).
     const bool stretches = run.Pass == FirstPass && run.Memo.Enabled;
+    MainLine main;
     int token = FirstToken(run);
     while (token != T_END_OF_INPUT) {
         run.Line.inMacroLine = run.Input.InMacro();
-        int32_t line = -1;
-        size_t lineStart = 0;
+        const bool inMain = run.Input.FSP() == 0;
         uint32_t errors = 0;
-        StretchMemo::State before{};
         if (stretches) {
-            // A line starts settled when the statement loop reads it whole from the main file.
-            line = run.Scan.FreshLine() && !run.Structure.Busy() ? run.Input.WholeMainLine() : -1;
-            run.Line.settled = line >= 0;
+            if (inMain && static_cast<uint32_t>(run.Input.CurrentLine()) != main.line.number) NextMainLine(run, main);
+            // A statement starts settled when the loop reads it from a whole line of the main
+            // file or of an expansion.
+            run.Line.settled =
+                run.Scan.FreshLine() && !run.Structure.Busy() && run.Input.WholeLine() && (inMain || run.Input.InMacro());
             run.Line.marker = run.Line.size = StretchMemo::Unset;
-            lineStart = run.Input.LineStart();
             errors = run.NumErrors;
-            before = run.SettledState();
         }
         Next next = Statement(run, token);
         if (next == Next::EndOfPass) break;
@@ -274,11 +302,10 @@ void QuickParser(Run& run) {
         if (stretches) {
             // A label defined without error here is fixed at that value for good: pass 2 finds
             // it there.
-            if (run.Line.settled && run.NumErrors == errors)
-                run.Stretches.Settled(static_cast<uint32_t>(line), lineStart, run.Input.MainResume(), before, run.LocationCounter,
-                                      run.Line.marker, run.Line.size, run.Conditions.ActiveLevel());
-            else
-                run.Stretches.Unsettled();
+            if (!run.Line.settled || run.NumErrors != errors) main.settled = false;
+            if (run.Line.marker != StretchMemo::Unset) main.line.marker = run.Line.marker;
+            if (run.Line.size != StretchMemo::Unset) main.line.size = run.Line.size;
+            if (inMain) main.line.end = run.Input.MainResume();
         }
         // Beyond this many errors a pass has nothing more to tell, and a runaway source (a macro
         // that calls itself several times over) would otherwise go on reporting for hours.

@@ -92,6 +92,8 @@ public:
     int SetIdentifier(std::string_view name, int32_t value, int type, int flags, int pass);
     SymbolNode* Find(std::string_view name);
     const SymbolNode* Find(std::string_view name) const { return const_cast<SymbolTree*>(this)->Find(name); }
+    // A macro's name was given another meaning since the table was made.
+    bool MacroNameReused() const { return macroNameReused; }
     // Enters a name used before its definition, with the line of its first use.
     void AddUndefined(std::string_view name, int32_t line);
     void Clear();
@@ -123,6 +125,7 @@ private:
     std::vector<std::unique_ptr<char[]>> arena;  // name text, chunk after chunk
     size_t arenaSize = 0, arenaUsed = 0;         // of the last chunk
     uint32_t count = 0;
+    bool macroNameReused = false;
     std::unordered_map<const SymbolNode*, MacroBody> bodies;
     std::vector<SymbolNode*> sorted;             // InOrder's result, valid while its size is count
 };

@@ -147,6 +147,7 @@ void SymbolTree::Clear() {
     arena.clear();
     arenaSize = arenaUsed = 0;
     count = 0;
+    macroNameReused = false;
     bodies.clear();
     sorted.clear();
 }
@@ -219,6 +220,7 @@ int SymbolTree::SetIdentifier(std::string_view name, int32_t value, int type, in
         return NoError;
     }
     SymbolNode& node = At(slots[slot] - 1);
+    if (node.type == SYM_MACRO && type != SYM_MACRO) macroNameReused = true;
     if (node.type != SYM_LABEL) {
         node.value = value;
         node.type = static_cast<uint8_t>(type);

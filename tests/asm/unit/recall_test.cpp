@@ -171,21 +171,25 @@ StretchMemo::State At(uint16_t location, int level = 0) {
     return StretchMemo::State{location, 0, 0, 0, 0, static_cast<int8_t>(level)};
 }
 
+StretchMemo::Line Line(uint32_t number, size_t start, size_t end, const StretchMemo::State& before, int marker, int size) {
+    return StretchMemo::Line{number, start, end, before, StretchMemo::Expansions{1, 0}, marker, size};
+}
+
 // Settled lines make a stretch up to the next unsettled one; a stretch of one line is dropped,
 // and one whose bytes would reach 65536 ends before the line that would take it there. Pass 2
 // finds a stretch only from its start, once, passing by those that start before.
 TEST(StretchMemo, KeepsStretchesOfLinesAndFindsThemInOrder) {
     StretchMemo stretches;
     constexpr int8_t Unset = StretchMemo::Unset;
-    stretches.Settled(1, 0, 10, At(0x1000), 0x1002, 3, 0, 0);
-    stretches.Settled(2, 10, 20, At(0x1002), 0x1004, Unset, -1, 0);
+    stretches.Settled(Line(1, 0, 10, At(0x1000), 3, 0), 0x1002, 0, 1);
+    stretches.Settled(Line(2, 10, 20, At(0x1002), Unset, -1), 0x1004, 0, 1);
     stretches.Unsettled();
-    stretches.Settled(5, 50, 60, At(0x1004), 0x1006, 1, 0, 0);  // alone
+    stretches.Settled(Line(5, 50, 60, At(0x1004), 1, 0), 0x1006, 0, 1);  // alone
     stretches.Unsettled();
-    stretches.Settled(10, 100, 110, At(0x2000), 0x2000, Unset, 0, 0);
-    stretches.Settled(14, 140, 150, At(0x2000), 0xA000, Unset, 1, 0);  // lines 11 to 13 between: comments
-    stretches.Settled(15, 150, 160, At(0xA000), 0x2000, 2, 0, 0);      // past 65535 bytes: a new stretch
-    stretches.Settled(16, 160, 170, At(0x2000), 0x2001, Unset, Unset, 0);
+    stretches.Settled(Line(10, 100, 110, At(0x2000), Unset, 0), 0x2000, 0, 1);
+    stretches.Settled(Line(14, 140, 150, At(0x2000), Unset, 1), 0xA000, 0, 1);  // lines 11 to 13 between: comments
+    stretches.Settled(Line(15, 150, 160, At(0xA000), 2, 0), 0x2000, 0, 1);      // past 65535 bytes: a new stretch
+    stretches.Settled(Line(16, 160, 170, At(0x2000), Unset, Unset), 0x2001, 0, 1);
     stretches.StartSecondPass();  // ends the open stretch
     EXPECT_EQ(stretches.Kept(), 3u);
 
@@ -197,6 +201,7 @@ TEST(StretchMemo, KeepsStretchesOfLinesAndFindsThemInOrder) {
     EXPECT_EQ(first->locationAfter, 0x1004);
     EXPECT_EQ(first->marker, 3);  // the last one set
     EXPECT_EQ(first->size, -1);
+    EXPECT_EQ(first->expanded, 0u);
     EXPECT_EQ(stretches.Find(0), nullptr);  // taken already
     EXPECT_EQ(stretches.Find(50), nullptr);
     const StretchMemo::Stretch* second = stretches.Find(100);
@@ -215,13 +220,13 @@ TEST(StretchMemo, KeepsStretchesOfLinesAndFindsThemInOrder) {
 TEST(StretchMemo, StretchesEndAtTheLevelTheyStartAt) {
     StretchMemo stretches;
     constexpr int8_t Unset = StretchMemo::Unset;
-    stretches.Settled(1, 0, 10, At(0x1000, -1), 0x1000, Unset, 0, 0);  // an endif closing a false block
-    stretches.Settled(2, 10, 20, At(0x1000, 0), 0x1002, 5, 0, 0);
-    stretches.Settled(3, 20, 30, At(0x1002, 0), 0x1002, 6, 0, 1);      // if: one level in
-    stretches.Settled(4, 30, 40, At(0x1002, 1), 0x1004, 7, 0, -1);     // else: a false block
-    stretches.Settled(6, 60, 70, At(0x1004, -1), 0x1004, Unset, 0, 0);  // endif
-    stretches.Settled(7, 70, 80, At(0x1004, 0), 0x1006, Unset, 0, 0);
-    stretches.Settled(8, 80, 90, At(0x1006, 0), 0x1006, Unset, 0, 1);  // if
+    stretches.Settled(Line(1, 0, 10, At(0x1000, -1), Unset, 0), 0x1000, 0, 1);  // an endif closing a false block
+    stretches.Settled(Line(2, 10, 20, At(0x1000, 0), 5, 0), 0x1002, 0, 1);
+    stretches.Settled(Line(3, 20, 30, At(0x1002, 0), 6, 0), 0x1002, 1, 1);      // if: one level in
+    stretches.Settled(Line(4, 30, 40, At(0x1002, 1), 7, 0), 0x1004, -1, 1);     // else: a false block
+    stretches.Settled(Line(6, 60, 70, At(0x1004, -1), Unset, 0), 0x1004, 0, 1);  // endif
+    stretches.Settled(Line(7, 70, 80, At(0x1004, 0), Unset, 0), 0x1006, 0, 3);  // a call: two expansions
+    stretches.Settled(Line(8, 80, 90, At(0x1006, 0), Unset, 0), 0x1006, 1, 3);  // if
     stretches.Unsettled();
     stretches.StartSecondPass();
     const StretchMemo::Stretch* only = stretches.Find(10);
@@ -230,6 +235,7 @@ TEST(StretchMemo, StretchesEndAtTheLevelTheyStartAt) {
     EXPECT_EQ(only->end, 80u);
     EXPECT_EQ(only->locationAfter, 0x1006);
     EXPECT_EQ(only->marker, 7);
+    EXPECT_EQ(only->expanded, 2u);
     EXPECT_EQ(stretches.Kept(), 1u);
 }
 
@@ -237,8 +243,8 @@ TEST(StretchMemo, StretchesStopAtTheBound) {
     StretchMemo stretches;
     const uint32_t count = StretchMemo::MaxStretches + 10;
     for (uint32_t i = 0; i < count; ++i) {
-        stretches.Settled(3 * i + 1, 30 * i, 30 * i + 10, At(0), 1, StretchMemo::Unset, 0, 0);
-        stretches.Settled(3 * i + 2, 30 * i + 10, 30 * i + 20, At(1), 2, StretchMemo::Unset, 0, 0);
+        stretches.Settled(Line(3 * i + 1, 30 * i, 30 * i + 10, At(0), StretchMemo::Unset, 0), 1, 0, 1);
+        stretches.Settled(Line(3 * i + 2, 30 * i + 10, 30 * i + 20, At(1), StretchMemo::Unset, 0), 2, 0, 1);
         stretches.Unsettled();
     }
     EXPECT_EQ(stretches.Kept(), StretchMemo::MaxStretches);
@@ -248,9 +254,10 @@ TEST(StretchMemo, StretchesStopAtTheBound) {
 }
 
 // A source with more settled stretches than the bound, between lines that are not settled (a
-// reference ahead, a set value and a condition on it, a macro call), with progress lines:
-// output, messages and the listing's summary are the same with and without passing over lines,
-// and pass 1 kept stretches to pass over.
+// reference ahead, a set value and a condition on it), with macro calls in them: output,
+// messages (with progress lines, and quiet, where expansions are passed over too) and the
+// listing's summary are the same with and without passing over lines, and pass 1 kept
+// stretches to pass over.
 TEST(StretchMemo, LongSourceAssemblesAlikeBothWays) {
     std::string source = " org $1000\nm macro\n inx\n endm\nn set 0\n";
     for (uint32_t i = 0; i < StretchMemo::MaxStretches + 500; ++i) {
@@ -259,21 +266,23 @@ TEST(StretchMemo, LongSourceAssemblesAlikeBothWays) {
         source += i % 5 == 0 ? " m\n" : i % 3 == 0 ? " jmp l" + std::to_string(i + 1) + "\n" : i % 2 ? " if n&1\n nop\n endif\n" : "n set n+1\n";
     }
     source += "l" + std::to_string(StretchMemo::MaxStretches + 500) + " nop\n";
-    std::string results[2];
-    size_t kept = 0;
-    for (bool passOver : {true, false}) {
-        test::Scratch dir;
-        std::ostringstream out, err;
-        qorv::Run run(out, err);
-        run.Memo.Enabled = passOver;
-        dir.Write("main.asm", source);
-        ASSERT_EQ(dir.Inside([&] { return RunQorv(run, {"-v", "main.asm"}); }), 0) << out.str();
-        results[passOver] = dir.Read("main.bin") + out.str() + err.str() + dir.Read("main.lst");
-        if (passOver) kept = run.Stretches.Kept();
+    for (const char* option : {"-v", "-q"}) {
+        std::string results[2];
+        size_t kept = 0;
+        for (bool passOver : {true, false}) {
+            test::Scratch dir;
+            std::ostringstream out, err;
+            qorv::Run run(out, err);
+            run.Memo.Enabled = passOver;
+            dir.Write("main.asm", source);
+            ASSERT_EQ(dir.Inside([&] { return RunQorv(run, {option, "main.asm"}); }), 0) << out.str();
+            results[passOver] = dir.Read("main.bin") + out.str() + err.str() + dir.Read("main.lst");
+            if (passOver) kept = run.Stretches.Kept();
+        }
+        EXPECT_EQ(kept, StretchMemo::MaxStretches) << option;
+        EXPECT_TRUE(results[0] == results[1]) << option;  // long texts: no dump of them
+        if (option[1] == 'v') EXPECT_NE(results[1].find("Reading line 50000"), std::string::npos);
     }
-    EXPECT_EQ(kept, StretchMemo::MaxStretches);
-    EXPECT_TRUE(results[0] == results[1]);  // long texts: no dump of them
-    EXPECT_NE(results[1].find("Reading line 50000"), std::string::npos);
 }
 
 }  // namespace
