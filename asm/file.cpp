@@ -513,8 +513,6 @@ const std::string& SourceInput::TopName() const {
     return FileStack.empty() ? none : FileStack.back().name;
 }
 
-int32_t SourceInput::CurrentLine() const { return FileStack.empty() ? 0 : FileStack.front().line; }
-
 const SourceInput::SourceFrame& SourceInput::InnermostFile() const {
     size_t i = FileStack.size() - 1;
     while (i > 0 && FileStack[i].FileIndex < 0) --i;

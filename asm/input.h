@@ -55,7 +55,8 @@ public:
     bool InMacro() const { return !FileStack.empty() && FileStack.back().FileIndex == -1; }
     int32_t TopLine() const;       // the number of the line last read from the top frame
     const std::string& TopName() const;  // the top frame's file or macro name
-    int32_t CurrentLine() const;   // the main file's line
+    int32_t CurrentLine() const { return FileStack.empty() ? 0 : FileStack.front().line; }  // the main file's line
+    bool InMainFile() const { return FileStack.size() == 1; }  // the main file is the only frame
     int32_t CurrentLine2() const;  // the innermost file's line, under any expansions
     int CurrentFile() const;       // the innermost file's number in order of opening
     const std::string& CurrentFileName() const;  // the innermost file's name

@@ -186,9 +186,6 @@ public:
                    level == o.level;
         }
     };
-    // Grammar.Marker or SizeFlag after a stretch in which no statement set it.
-    static constexpr int8_t Unset = INT8_MIN;
-
     // Where the macro expansions of a run stand: the number of the next expansion, and how
     // many macro definitions were made.
     struct Expansions {
@@ -200,51 +197,44 @@ public:
         uint32_t lines;
         State before;
         uint16_t locationAfter;
-        int8_t marker, size;  // Grammar.Marker and SizeFlag after it, or Unset
         Expansions expansions;  // before it
         uint32_t expanded;      // the expansions it made
     };
 
     // A line of the main file with the statements of the expansions it started, as pass 1 takes
-    // it: the state it starts in, and what its statements left of the marker and size (Unset
-    // where they set none).
+    // it, with the state it starts in.
     struct Line {
         uint32_t number;
         size_t start, end;  // where its text starts, and the text after it
         State before;
         Expansions expansions;
-        int marker, size;
     };
 
-    // Pass 1, line after line: a settled line, which leaves the location counter at
-    // locationAfter, the active level of blocks at levelAfter and the next expansion's number
-    // at nextExpansion. The stretch ends after its last line that leaves the level it started at.
-    void Settled(const Line& line, uint16_t locationAfter, int levelAfter, uint32_t nextExpansion) {
+    // Pass 1, line after line: a settled line, after which the run is in the state `after`
+    // with the next expansion's number at nextExpansion. The stretch ends after its last line
+    // that leaves the level of blocks it started at.
+    void Settled(const Line& line, const State& after, uint32_t nextExpansion) {
         if (line.end > UINT32_MAX) return Unsettled();
         // The bytes of a stretch are fewer than the addresses, so that its first and last
         // location tell where they lie.
-        const uint32_t bytes = static_cast<uint16_t>(locationAfter - line.before.location);
-        if (open && pendingBytes + bytes > UINT16_MAX) Unsettled();
-        // Past the end of the block it started in, a stretch cannot come back to its level: it
-        // ends at its last line there, and another starts.
-        if (open && line.before.level >= 0 && line.before.level < pending.before.level) Unsettled();
+        const uint32_t bytes = static_cast<uint16_t>(after.location - line.before.location);
+        if (open && (pendingBytes + bytes > UINT16_MAX ||
+                     // Past the end of the block it started in, a stretch cannot come back to
+                     // its level: it ends at its last line there, and another starts.
+                     (line.before.level >= 0 && line.before.level < pending.before.level)))
+            Unsettled();
         if (!open) {
             if (line.before.level < 0) return;  // inside a false block
             open = true;
-            pending = Stretch{static_cast<uint32_t>(line.start), 0, 0, line.before, 0, Unset, Unset, line.expansions, 0};
+            pending = Stretch{static_cast<uint32_t>(line.start), 0, 0, line.before, 0, line.expansions, 0};
             firstLine = line.number;
             pendingBytes = 0;
-            lastMarker = lastSize = Unset;
         }
         pendingBytes += bytes;
-        if (line.marker != Unset) lastMarker = static_cast<int8_t>(line.marker);
-        if (line.size != Unset) lastSize = static_cast<int8_t>(line.size);
-        if (levelAfter != pending.before.level) return;
+        if (after.level != pending.before.level) return;
         pending.end = static_cast<uint32_t>(line.end);
         pending.lines = line.number - firstLine + 1;
-        pending.locationAfter = locationAfter;
-        pending.marker = lastMarker;
-        pending.size = lastSize;
+        pending.locationAfter = after.location;
         pending.expanded = nextExpansion - pending.expansions.next;
     }
     // or any other line. A stretch of one line is not kept: passing over it saves little.
@@ -305,7 +295,6 @@ private:
     Stretch pending{};       // pass 1: the stretch open since firstLine, up to its last end
     uint32_t firstLine = 0;
     uint32_t pendingBytes = 0;  // the bytes its statements stored
-    int8_t lastMarker = Unset, lastSize = Unset;  // what its statements left of the marker and size
     std::vector<Definition> definitions;  // pass 1's, in order
     size_t definitionText = 0;
     size_t definitionsMade = 0;           // in this pass

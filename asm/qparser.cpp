@@ -78,8 +78,6 @@ ParseStatus Operands(Run& run, const KeywordEntry& entry, const StatementMemo::S
         run.Line.settled = false;
         return status;
     }
-    run.Line.marker = marked ? run.Grammar.Marker : StretchMemo::Unset;
-    run.Line.size = run.Grammar.SizeFlag;
     if (values == 1 && marked && run.Grammar.Marker >= 0 && run.Grammar.Marker <= StatementMemo::MaxMarker) {
         const std::string_view label = run.Line.Label;
         run.Memo.Record(static_cast<uint32_t>(line), StatementMemo::Statement{run.KeywordRow(entry), static_cast<int>(label.size()),
@@ -123,11 +121,11 @@ void Run::PassOverStretch(size_t at) {
         (!Opt.Quiet || Symbols.MacroNameReused() || !Stretches.SameDefinitions() ||
          Stretches.DefinitionsMade() != stretch->expansions.definitions || Input.NextExpansion() != stretch->expansions.next))
         return;
+    // Grammar.Marker and SizeFlag stay as they are: a statement that reads them has set them
+    // in its own parse.
     Input.PassOver(stretch->lines, stretch->end);
     Input.SetNextExpansion(Input.NextExpansion() + stretch->expanded);
     LocationCounter = stretch->locationAfter;
-    if (stretch->marker != StretchMemo::Unset) Grammar.Marker = stretch->marker;
-    if (stretch->size != StretchMemo::Unset) Grammar.SizeFlag = stretch->size;
 }
 
 namespace {
@@ -245,22 +243,19 @@ Next Statement(Run& run, int token) {
 // and whether they are all settled so far.
 struct MainLine {
     StretchMemo::Line line{};  // number 0 before the first
-    bool settled = false;
+    bool settled = false;      // false before the first
 };
 
 // Pass 1, at the first statement of a line of the main file: the line before goes to the
-// stretches, with the state its statements left, and this one begins.
+// stretches, with the state its statements left, which this one starts in.
 void NextMainLine(Run& run, MainLine& main) {
-    if (main.line.number != 0) {
-        if (main.settled)
-            run.Stretches.Settled(main.line, run.LocationCounter, run.Conditions.ActiveLevel(), run.Input.NextExpansion());
-        else
-            run.Stretches.Unsettled();
-    }
+    const StretchMemo::State now = run.SettledState();
+    const uint32_t nextExpansion = run.Input.NextExpansion();
+    if (main.settled) run.Stretches.Settled(main.line, now, nextExpansion);
+    else if (main.line.number != 0) run.Stretches.Unsettled();
     const size_t start = run.Input.LineStart();
-    main.line = StretchMemo::Line{static_cast<uint32_t>(run.Input.CurrentLine()), start, start, run.SettledState(),
-                                  StretchMemo::Expansions{run.Input.NextExpansion(), run.Stretches.DefinitionsMade()},
-                                  StretchMemo::Unset, StretchMemo::Unset};
+    main.line = StretchMemo::Line{static_cast<uint32_t>(run.Input.CurrentLine()), start, start, now,
+                                  StretchMemo::Expansions{nextExpansion, run.Stretches.DefinitionsMade()}};
     main.settled = true;
 }
 
@@ -275,15 +270,14 @@ void QuickParser(Run& run) {
     int token = FirstToken(run);
     while (token != T_END_OF_INPUT) {
         run.Line.inMacroLine = run.Input.InMacro();
-        const bool inMain = run.Input.FSP() == 0;
+        const bool inMain = run.Input.InMainFile();
         uint32_t errors = 0;
         if (stretches) {
             if (inMain && static_cast<uint32_t>(run.Input.CurrentLine()) != main.line.number) NextMainLine(run, main);
             // A statement starts settled when the loop reads it from a whole line of the main
             // file or of an expansion.
             run.Line.settled =
-                run.Scan.FreshLine() && !run.Structure.Busy() && run.Input.WholeLine() && (inMain || run.Input.InMacro());
-            run.Line.marker = run.Line.size = StretchMemo::Unset;
+                run.Scan.FreshLine() && run.Input.WholeLine() && (inMain || run.Input.InMacro()) && !run.Structure.Busy();
             errors = run.NumErrors;
         }
         Next next = Statement(run, token);
@@ -303,8 +297,6 @@ void QuickParser(Run& run) {
             // A label defined without error here is fixed at that value for good: pass 2 finds
             // it there.
             if (!run.Line.settled || run.NumErrors != errors) main.settled = false;
-            if (run.Line.marker != StretchMemo::Unset) main.line.marker = run.Line.marker;
-            if (run.Line.size != StretchMemo::Unset) main.line.size = run.Line.size;
             if (inMain) main.line.end = run.Input.MainResume();
         }
         // Beyond this many errors a pass has nothing more to tell, and a runaway source (a macro

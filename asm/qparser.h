@@ -51,10 +51,7 @@ struct LineState {
     int Cycles = 0;            // the instruction's cycles for -c; 0 shows none
     int specialIfMode = 0;     // an if, else or endif: an unknown name in it reads as 0
     bool inMacroLine = false;  // the line comes from a macro expansion
-    // Pass 1: the line's effects are settled so far (StretchMemo); the Grammar.Marker and
-    // SizeFlag its parse left, StretchMemo::Unset where it set none.
-    bool settled = false;
-    int marker = 0, size = 0;
+    bool settled = false;      // pass 1: the statement's effects are settled so far (StretchMemo)
 };
 
 // Conditional assembly: the open if blocks that count, each with the line it began on, and the

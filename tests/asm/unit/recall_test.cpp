@@ -171,8 +171,13 @@ StretchMemo::State At(uint16_t location, int level = 0) {
     return StretchMemo::State{location, 0, 0, 0, 0, static_cast<int8_t>(level)};
 }
 
-StretchMemo::Line Line(uint32_t number, size_t start, size_t end, const StretchMemo::State& before, int marker, int size) {
-    return StretchMemo::Line{number, start, end, before, StretchMemo::Expansions{1, 0}, marker, size};
+// Line number of lines from `start` to `end`, starting at `from`, leaving the location counter
+// at `to` and the level of blocks at `levelAfter`, with the expansions numbered on to
+// `nextExpansion`.
+void Settle(StretchMemo& stretches, uint32_t number, size_t start, size_t end, StretchMemo::State from, uint16_t to,
+            int levelAfter = 0, uint32_t nextExpansion = 1) {
+    stretches.Settled(StretchMemo::Line{number, start, end, from, StretchMemo::Expansions{1, 0}}, At(to, levelAfter),
+                      nextExpansion);
 }
 
 // Settled lines make a stretch up to the next unsettled one; a stretch of one line is dropped,
@@ -180,16 +185,15 @@ StretchMemo::Line Line(uint32_t number, size_t start, size_t end, const StretchM
 // finds a stretch only from its start, once, passing by those that start before.
 TEST(StretchMemo, KeepsStretchesOfLinesAndFindsThemInOrder) {
     StretchMemo stretches;
-    constexpr int8_t Unset = StretchMemo::Unset;
-    stretches.Settled(Line(1, 0, 10, At(0x1000), 3, 0), 0x1002, 0, 1);
-    stretches.Settled(Line(2, 10, 20, At(0x1002), Unset, -1), 0x1004, 0, 1);
+    Settle(stretches, 1, 0, 10, At(0x1000), 0x1002);
+    Settle(stretches, 2, 10, 20, At(0x1002), 0x1004);
     stretches.Unsettled();
-    stretches.Settled(Line(5, 50, 60, At(0x1004), 1, 0), 0x1006, 0, 1);  // alone
+    Settle(stretches, 5, 50, 60, At(0x1004), 0x1006);  // alone
     stretches.Unsettled();
-    stretches.Settled(Line(10, 100, 110, At(0x2000), Unset, 0), 0x2000, 0, 1);
-    stretches.Settled(Line(14, 140, 150, At(0x2000), Unset, 1), 0xA000, 0, 1);  // lines 11 to 13 between: comments
-    stretches.Settled(Line(15, 150, 160, At(0xA000), 2, 0), 0x2000, 0, 1);      // past 65535 bytes: a new stretch
-    stretches.Settled(Line(16, 160, 170, At(0x2000), Unset, Unset), 0x2001, 0, 1);
+    Settle(stretches, 10, 100, 110, At(0x2000), 0x2000);
+    Settle(stretches, 14, 140, 150, At(0x2000), 0xA000);  // lines 11 to 13 between: comments
+    Settle(stretches, 15, 150, 160, At(0xA000), 0x2000);  // past 65535 bytes: a new stretch
+    Settle(stretches, 16, 160, 170, At(0x2000), 0x2001);
     stretches.StartSecondPass();  // ends the open stretch
     EXPECT_EQ(stretches.Kept(), 3u);
 
@@ -199,8 +203,6 @@ TEST(StretchMemo, KeepsStretchesOfLinesAndFindsThemInOrder) {
     EXPECT_EQ(first->end, 20u);
     EXPECT_EQ(first->lines, 2u);
     EXPECT_EQ(first->locationAfter, 0x1004);
-    EXPECT_EQ(first->marker, 3);  // the last one set
-    EXPECT_EQ(first->size, -1);
     EXPECT_EQ(first->expanded, 0u);
     EXPECT_EQ(stretches.Find(0), nullptr);  // taken already
     EXPECT_EQ(stretches.Find(50), nullptr);
@@ -208,8 +210,7 @@ TEST(StretchMemo, KeepsStretchesOfLinesAndFindsThemInOrder) {
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->lines, 5u);
     EXPECT_EQ(second->end, 150u);
-    EXPECT_EQ(second->marker, Unset);
-    EXPECT_EQ(second->size, 1);
+    EXPECT_EQ(second->locationAfter, 0xA000);
     stretches.StartSecondPass();
     EXPECT_EQ(stretches.Find(150)->locationAfter, 0x2001);  // the ones before not reached
     EXPECT_EQ(stretches.NextStart(), SIZE_MAX);
@@ -219,14 +220,13 @@ TEST(StretchMemo, KeepsStretchesOfLinesAndFindsThemInOrder) {
 // level of blocks it started at: an if whose endif comes after an unsettled line is not in it.
 TEST(StretchMemo, StretchesEndAtTheLevelTheyStartAt) {
     StretchMemo stretches;
-    constexpr int8_t Unset = StretchMemo::Unset;
-    stretches.Settled(Line(1, 0, 10, At(0x1000, -1), Unset, 0), 0x1000, 0, 1);  // an endif closing a false block
-    stretches.Settled(Line(2, 10, 20, At(0x1000, 0), 5, 0), 0x1002, 0, 1);
-    stretches.Settled(Line(3, 20, 30, At(0x1002, 0), 6, 0), 0x1002, 1, 1);      // if: one level in
-    stretches.Settled(Line(4, 30, 40, At(0x1002, 1), 7, 0), 0x1004, -1, 1);     // else: a false block
-    stretches.Settled(Line(6, 60, 70, At(0x1004, -1), Unset, 0), 0x1004, 0, 1);  // endif
-    stretches.Settled(Line(7, 70, 80, At(0x1004, 0), Unset, 0), 0x1006, 0, 3);  // a call: two expansions
-    stretches.Settled(Line(8, 80, 90, At(0x1006, 0), Unset, 0), 0x1006, 1, 3);  // if
+    Settle(stretches, 1, 0, 10, At(0x1000, -1), 0x1000);      // an endif closing a false block
+    Settle(stretches, 2, 10, 20, At(0x1000), 0x1002);
+    Settle(stretches, 3, 20, 30, At(0x1002), 0x1002, 1);      // if: one level in
+    Settle(stretches, 4, 30, 40, At(0x1002, 1), 0x1004, -1);  // else: a false block
+    Settle(stretches, 6, 60, 70, At(0x1004, -1), 0x1004);     // endif
+    Settle(stretches, 7, 70, 80, At(0x1004), 0x1006, 0, 3);   // a call: two expansions
+    Settle(stretches, 8, 80, 90, At(0x1006), 0x1006, 1, 3);   // if
     stretches.Unsettled();
     stretches.StartSecondPass();
     const StretchMemo::Stretch* only = stretches.Find(10);
@@ -234,7 +234,6 @@ TEST(StretchMemo, StretchesEndAtTheLevelTheyStartAt) {
     EXPECT_EQ(only->lines, 6u);
     EXPECT_EQ(only->end, 80u);
     EXPECT_EQ(only->locationAfter, 0x1006);
-    EXPECT_EQ(only->marker, 7);
     EXPECT_EQ(only->expanded, 2u);
     EXPECT_EQ(stretches.Kept(), 1u);
 }
@@ -243,8 +242,8 @@ TEST(StretchMemo, StretchesStopAtTheBound) {
     StretchMemo stretches;
     const uint32_t count = StretchMemo::MaxStretches + 10;
     for (uint32_t i = 0; i < count; ++i) {
-        stretches.Settled(Line(3 * i + 1, 30 * i, 30 * i + 10, At(0), StretchMemo::Unset, 0), 1, 0, 1);
-        stretches.Settled(Line(3 * i + 2, 30 * i + 10, 30 * i + 20, At(1), StretchMemo::Unset, 0), 2, 0, 1);
+        Settle(stretches, 3 * i + 1, 30 * i, 30 * i + 10, At(0), 1);
+        Settle(stretches, 3 * i + 2, 30 * i + 10, 30 * i + 20, At(1), 2);
         stretches.Unsettled();
     }
     EXPECT_EQ(stretches.Kept(), StretchMemo::MaxStretches);
