@@ -214,21 +214,14 @@ public:
     // with the next expansion's number at nextExpansion. The stretch ends after its last line
     // that leaves the level of blocks it started at.
     void Settled(const Line& line, const State& after, uint32_t nextExpansion) {
-        if (line.end > UINT32_MAX) return Unsettled();
-        // The bytes of a stretch are fewer than the addresses, so that its first and last
-        // location tell where they lie.
         const uint32_t bytes = static_cast<uint16_t>(after.location - line.before.location);
-        if (open && (pendingBytes + bytes > UINT16_MAX ||
-                     // Past the end of the block it started in, a stretch cannot come back to
-                     // its level: it ends at its last line there, and another starts.
-                     (line.before.level >= 0 && line.before.level < pending.before.level)))
-            Unsettled();
-        if (!open) {
-            if (line.before.level < 0) return;  // inside a false block
-            open = true;
-            pending = Stretch{static_cast<uint32_t>(line.start), 0, 0, line.before, 0, line.expansions, 0};
-            firstLine = line.number;
-            pendingBytes = 0;
+        // A new stretch begins where none is open; where the bytes would reach 65536 (those of a
+        // stretch are fewer than the addresses, so that its first and last location tell where
+        // they lie); and past the end of the block the open one started in, whose level it
+        // cannot come back to (a line in a false block, at level -1, is no further out).
+        if (!open || pendingBytes + bytes > UINT16_MAX ||
+            static_cast<uint8_t>(line.before.level) < static_cast<uint8_t>(pending.before.level) || line.end > UINT32_MAX) {
+            if (!Begin(line)) return;
         }
         pendingBytes += bytes;
         if (after.level != pending.before.level) return;
@@ -292,6 +285,17 @@ private:
     std::unique_ptr<Stretch[]> stretches;
     size_t count = 0;
     size_t cursor = 0;       // pass 2: the next stretch to look at
+    // Ends the open stretch and begins one with line, where a stretch can begin.
+    [[gnu::noinline]] bool Begin(const Line& line) {
+        Unsettled();
+        if (line.before.level < 0 || line.end > UINT32_MAX) return false;  // inside a false block
+        open = true;
+        pending = Stretch{static_cast<uint32_t>(line.start), 0, 0, line.before, 0, line.expansions, 0};
+        firstLine = line.number;
+        pendingBytes = 0;
+        return true;
+    }
+
     Stretch pending{};       // pass 1: the stretch open since firstLine, up to its last end
     uint32_t firstLine = 0;
     uint32_t pendingBytes = 0;  // the bytes its statements stored
