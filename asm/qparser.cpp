@@ -264,8 +264,9 @@ void NextMainLine(Run& run, MainLine& main) {
 void QuickParser(Run& run) {
     run.Scan.StartPass();
     ResetLine(run);
-    // Pass 1 finds the settled stretches of the main file for pass 2 to pass over (memo.h).
-    const bool stretches = run.Pass == FirstPass && run.Memo.Enabled;
+    // Pass 1 finds the settled stretches of the main file for pass 2 to pass over (memo.h), unless
+    // pass 2 is to list its lines or note their addresses in the debug file from the start.
+    const bool stretches = run.Pass == FirstPass && run.Memo.Enabled && run.Opt.Pass2Listing <= 0 && !run.DebugFile.IsOpen();
     MainLine main;
     int token = FirstToken(run);
     while (token != T_END_OF_INPUT) {

@@ -304,7 +304,7 @@ int TokenScanner::FirstToken() {
         freshLine = false;
         return ScanToken(1);
     }
-    if (run.Pass != FirstPass) {
+    if (run.Pass != FirstPass && run.Stretches.NextStart() != SIZE_MAX) {
         const size_t at = run.Input.NextMainOffset();
         if (at != SIZE_MAX && run.Stretches.NextStart() <= at) run.PassOverStretch(at);
     }
