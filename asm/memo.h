@@ -27,6 +27,9 @@ public:
     // At most this many records, 8 bytes each: past them a program's statements are parsed in
     // both passes, so the memory a run takes stays bounded however long its source is.
     static constexpr size_t MaxRecords = 32768;
+    // Where pass 2 passes over the settled stretches (StretchMemo), which hold most lines, half as
+    // many serve: set before pass 1, at most MaxRecords.
+    size_t Bound = MaxRecords;
     // Keyword rows are below this, markers at most MaxMarker.
     static constexpr int MaxKeywords = 255, MaxMarker = 15;
 
@@ -40,7 +43,7 @@ public:
 
     // Pass 1 records in the order it reads the main file.
     void Record(uint32_t line, const Statement& s) {
-        if (count == MaxRecords) return;
+        if (count >= Bound) return;
         if (!records) records.reset(new Entry[MaxRecords]);  // pages are only taken as records fill them
         if (line - lastLine > MaxStep && !Step(line)) return;
         records[count++] = Entry{static_cast<uint8_t>(line - lastLine), static_cast<uint8_t>(s.keyword),
@@ -84,7 +87,7 @@ private:
     // record after them; false when it was reached.
     [[gnu::noinline]] bool Step(uint32_t line) {
         for (; line - lastLine > MaxStep; lastLine += MaxStep) {
-            if (count + 1 >= MaxRecords) return false;
+            if (count + 1 >= Bound) return false;
             records[count++] = Entry{MaxStep, NoRecord, 0, 0, 0};
         }
         return true;

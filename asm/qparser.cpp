@@ -267,6 +267,8 @@ void QuickParser(Run& run) {
     // Pass 1 finds the settled stretches of the main file for pass 2 to pass over (memo.h), unless
     // pass 2 is to list its lines or note their addresses in the debug file from the start.
     const bool stretches = run.Pass == FirstPass && run.Memo.Enabled && run.Opt.Pass2Listing <= 0 && !run.DebugFile.IsOpen();
+    // Quiet, pass 2 passes over expansions too: few statements are left to recall.
+    if (run.Pass == FirstPass) run.Memo.Bound = stretches && run.Opt.Quiet ? StatementMemo::MaxRecords / 2 : StatementMemo::MaxRecords;
     MainLine main;
     int token = FirstToken(run);
     while (token != T_END_OF_INPUT) {
