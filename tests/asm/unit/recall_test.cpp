@@ -67,6 +67,20 @@ TEST(StatementMemo, NoStepWithoutRoomForItsRecord) {
     EXPECT_EQ(Asked(memo, last + 300), -1);
 }
 
+// One run over source with option, pass 2 passing over lines (and recalling statements) or not:
+// what it wrote (binary, messages, listing). `look` is shown the run after it.
+template <typename Look>
+std::string AssembledWay(const std::string& source, const char* option, bool passOver, Look look) {
+    test::Scratch dir;
+    std::ostringstream out, err;
+    qorv::Run run(out, err);
+    run.Memo.Enabled = passOver;
+    dir.Write("main.asm", source);
+    EXPECT_EQ(dir.Inside([&] { return RunQorv(run, {option, "main.asm"}); }), 0) << out.str();
+    look(static_cast<const qorv::Run&>(run));
+    return dir.Read("main.bin") + out.str() + err.str() + dir.Read("main.lst");
+}
+
 // A source longer than the record holds, with a set value that changes between the passes
 // every 1000 lines: the binary is the same with and without recalled operands.
 TEST(StatementMemo, LongSourceAssemblesAlikeBothWays) {
@@ -150,21 +164,12 @@ TEST(FalseBlockMemo, LongSourceAssemblesAlikeBothWays) {
         source += "n set n+1\n; a comment\n\n*\n";
     }
     source += "fwd equ 1\n";
-    std::string results[2];
     size_t kept = 0;
-    for (bool passOver : {true, false}) {
-        test::Scratch dir;
-        std::ostringstream out, err;
-        qorv::Run run(out, err);
-        run.Memo.Enabled = passOver;
-        dir.Write("main.asm", source);
-        ASSERT_EQ(dir.Inside([&] { return RunQorv(run, {"-v", "main.asm"}); }), 0) << out.str();
-        results[passOver] = dir.Read("main.bin") + out.str() + err.str() + dir.Read("main.lst");
-        if (passOver) kept = run.FalseBlocks.Kept();
-    }
+    const std::string passed = AssembledWay(source, "-v", true, [&](const qorv::Run& run) { kept = run.FalseBlocks.Kept(); });
+    const std::string read = AssembledWay(source, "-v", false, [](const qorv::Run&) {});
     EXPECT_EQ(kept, FalseBlockMemo::MaxBlocks);
-    EXPECT_TRUE(results[0] == results[1]);  // long texts: no dump of them
-    EXPECT_NE(results[1].find("Reading line 100000"), std::string::npos);
+    EXPECT_TRUE(passed == read);  // long texts: no dump of them
+    EXPECT_NE(passed.find("Reading line 100000"), std::string::npos);
 }
 
 StretchMemo::State At(uint16_t location, int level = 0) {
@@ -178,6 +183,16 @@ void Settle(StretchMemo& stretches, uint32_t number, size_t start, size_t end, S
             int levelAfter = 0, uint32_t nextExpansion = 1) {
     stretches.Settled(StretchMemo::Line{number, start, end, from, StretchMemo::Expansions{1, 0}}, At(to, levelAfter),
                       nextExpansion);
+}
+
+// A stretch pass 2 found, with where its text ends, its lines, the location counter after it and
+// the expansions it made.
+void ExpectStretch(const StretchMemo::Stretch* stretch, uint32_t end, uint32_t lines, uint16_t after, uint32_t expanded) {
+    ASSERT_NE(stretch, nullptr);
+    EXPECT_EQ(stretch->end, end);
+    EXPECT_EQ(stretch->lines, lines);
+    EXPECT_EQ(stretch->locationAfter, after);
+    EXPECT_EQ(stretch->expanded, expanded);
 }
 
 // Settled lines make a stretch up to the next unsettled one; a stretch of one line is dropped,
@@ -198,19 +213,10 @@ TEST(StretchMemo, KeepsStretchesOfLinesAndFindsThemInOrder) {
     EXPECT_EQ(stretches.Kept(), 3u);
 
     EXPECT_EQ(stretches.NextStart(), 0u);
-    const StretchMemo::Stretch* first = stretches.Find(0);
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->end, 20u);
-    EXPECT_EQ(first->lines, 2u);
-    EXPECT_EQ(first->locationAfter, 0x1004);
-    EXPECT_EQ(first->expanded, 0u);
+    ExpectStretch(stretches.Find(0), 20, 2, 0x1004, 0);
     EXPECT_EQ(stretches.Find(0), nullptr);  // taken already
     EXPECT_EQ(stretches.Find(50), nullptr);
-    const StretchMemo::Stretch* second = stretches.Find(100);
-    ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second->lines, 5u);
-    EXPECT_EQ(second->end, 150u);
-    EXPECT_EQ(second->locationAfter, 0xA000);
+    ExpectStretch(stretches.Find(100), 150, 5, 0xA000, 0);
     stretches.StartSecondPass();
     EXPECT_EQ(stretches.Find(150)->locationAfter, 0x2001);  // the ones before not reached
     EXPECT_EQ(stretches.NextStart(), SIZE_MAX);
@@ -229,12 +235,7 @@ TEST(StretchMemo, StretchesEndAtTheLevelTheyStartAt) {
     Settle(stretches, 8, 80, 90, At(0x1006), 0x1006, 1, 3);   // if
     stretches.Unsettled();
     stretches.StartSecondPass();
-    const StretchMemo::Stretch* only = stretches.Find(10);
-    ASSERT_NE(only, nullptr);
-    EXPECT_EQ(only->lines, 6u);
-    EXPECT_EQ(only->end, 80u);
-    EXPECT_EQ(only->locationAfter, 0x1006);
-    EXPECT_EQ(only->expanded, 2u);
+    ExpectStretch(stretches.Find(10), 80, 6, 0x1006, 2);
     EXPECT_EQ(stretches.Kept(), 1u);
 }
 
@@ -266,21 +267,14 @@ TEST(StretchMemo, LongSourceAssemblesAlikeBothWays) {
     }
     source += "l" + std::to_string(StretchMemo::MaxStretches + 500) + " nop\n";
     for (const char* option : {"-v", "-q"}) {
-        std::string results[2];
         size_t kept = 0;
-        for (bool passOver : {true, false}) {
-            test::Scratch dir;
-            std::ostringstream out, err;
-            qorv::Run run(out, err);
-            run.Memo.Enabled = passOver;
-            dir.Write("main.asm", source);
-            ASSERT_EQ(dir.Inside([&] { return RunQorv(run, {option, "main.asm"}); }), 0) << out.str();
-            results[passOver] = dir.Read("main.bin") + out.str() + err.str() + dir.Read("main.lst");
-            if (passOver) kept = run.Stretches.Kept();
-        }
+        const std::string passed = AssembledWay(source, option, true, [&](const qorv::Run& run) { kept = run.Stretches.Kept(); });
+        const std::string read = AssembledWay(source, option, false, [](const qorv::Run&) {});
         EXPECT_EQ(kept, StretchMemo::MaxStretches) << option;
-        EXPECT_TRUE(results[0] == results[1]) << option;  // long texts: no dump of them
-        if (option[1] == 'v') EXPECT_NE(results[1].find("Reading line 50000"), std::string::npos);
+        EXPECT_TRUE(passed == read) << option;  // long texts: no dump of them
+        if (option[1] == 'v') {
+            EXPECT_NE(passed.find("Reading line 50000"), std::string::npos);
+        }
     }
 }
 
