@@ -78,13 +78,13 @@ public:
     // read, when it is a plain one (under 251 characters, no control character before its line
     // end): false, with nothing done, for any other.
     const char* NextMainText() const {
-        // After the first part of a cut line, the text that follows is the rest of that line.
-        if (FileStack.size() != 1 || beforeRead || FileStack.front().midLine) return nullptr;
-        return FileStack.front().text.get() + FileStack.front().position;
+        const size_t at = NextMainOffset();
+        return at == SIZE_MAX ? nullptr : FileStack.front().text.get() + at;
     }
     bool PassLine();
     // Where the text of NextMainText starts in the main file; SIZE_MAX where it gives none.
     size_t NextMainOffset() const {
+        // After the first part of a cut line, the text that follows is the rest of that line.
         if (FileStack.size() != 1 || beforeRead || FileStack.front().midLine) return SIZE_MAX;
         return FileStack.front().position;
     }

@@ -28,12 +28,8 @@ public:
     // PutByte for pass 2, which also marks the address changed where it stores another byte
     // than pass 1 left there.
     void RewriteByte(uint16_t address, uint8_t byte) {
-        const uint8_t stored = byte ^ pattern[address & 1];
-        const uint8_t bit = static_cast<uint8_t>(1u << (address & 7));
-        used[address >> 3] |= bit;
-        if (bytes[address] == stored) return;
-        bytes[address] = stored;
-        changed[address >> 3] |= bit;
+        if (GetByte(address) != byte) changed[address >> 3] |= static_cast<uint8_t>(1u << (address & 7));
+        PutByte(address, byte);
     }
     // Any of the count addresses from first on (wrapping past the last) is marked changed.
     bool AnyChanged(uint16_t first, uint32_t count) const;

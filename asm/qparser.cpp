@@ -273,7 +273,7 @@ void QuickParser(Run& run) {
     int token = FirstToken(run);
     while (token != T_END_OF_INPUT) {
         run.Line.inMacroLine = run.Input.InMacro();
-        const bool inMain = run.Input.InMainFile();
+        const bool inMain = stretches && run.Input.InMainFile();
         uint32_t errors = 0;
         if (stretches) {
             if (inMain && static_cast<uint32_t>(run.Input.CurrentLine()) != main.line.number) NextMainLine(run, main);
